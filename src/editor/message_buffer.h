@@ -1,0 +1,57 @@
+#pragma once
+// The message buffer: the one copy of the message that the whole program works on, its indices
+// and the meaning of every byte in it.
+#include <cstdint>
+
+inline constexpr int kBufferSize = 6000;  // bytes of text_buf
+inline constexpr int kCapacity = 5900;    // bytes a message holds at most
+inline constexpr int kGroupLength = 12;   // characters of a screen group: one board screen
+
+extern std::uint8_t text_buf[kBufferSize];
+extern std::int16_t xvost;     // tail: the last byte outside the editor, the end slot inside it
+extern std::int16_t golova;    // first byte shown in the text view, a multiple of 50
+extern std::int16_t adr_text;  // cursor
+extern std::int16_t curx, cury;  // pixel position of the cursor cell
+extern std::uint8_t vstavka;   // 1 insert, 0 replace
+extern std::uint8_t yes_edit;  // changed since loaded, saved or made new
+extern std::uint8_t new_file;  // loaded from a file
+extern std::uint8_t MarkBlock;
+extern std::int16_t BegBlock, EndBlock;
+extern std::uint8_t tek_font;  // current font 0..3: of the message at the cursor and of the kit
+extern std::uint8_t mem_font;
+
+// One row of the effect list: the code and its name in code page 866.
+struct box_text {
+  std::uint8_t kod;
+  char k[26];
+};
+inline constexpr int max_box_text = 24;  // index of the last row
+extern const box_text rezim[max_box_text + 1];
+
+// Byte codes.
+inline constexpr std::uint8_t kEnd = 0;
+inline constexpr std::uint8_t kFontCode0 = 17;  // 17..20 select fonts 0..3
+inline constexpr std::uint8_t kFirstChar = 32;
+
+constexpr bool is_font_code(int b) { return b >= 17 && b <= 20; }
+// Whether the effect code takes the 12 bytes after it as its screen group.
+bool takes_group(int code);
+// The row of `rezim` for an effect code, or -1 (codes 4, 6, 17..20 and characters have none).
+int rezim_row(int code);
+// The font in force at index `pos`: the one chosen by the last font code before it, else 0.
+int font_at(int pos);
+// The same search starting at `pos` itself (the view looks at its first cell this way).
+int font_from(int pos);
+
+// The shared operations, done exactly so that the forms of the buffer hold.
+void insert_byte(int p, std::uint8_t b);                 // one byte at p, xvost + 1
+void insert_bytes(int p, const std::uint8_t* src, int n);  // n bytes at p, zero after xvost
+void delete_byte(int p);                                 // the byte at p, zero at the old xvost
+void replace_byte(int p, std::uint8_t b);
+// Form 1: the empty message; the cursor to the start.
+void make_message_empty();
+// Zeroes every byte after index `last` (the end of the message or the end slot).
+void clear_after(int last);
+
+// The buffer's globals back to their values at start-up.
+void reset_message_buffer();

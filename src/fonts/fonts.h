@@ -1,0 +1,23 @@
+#pragma once
+// The four board fonts, read once at start-up, and access to single glyphs.
+#include <cstdint>
+#include <string>
+
+#include "gfx/kit.h"
+
+extern Font font0, font1, font2, font3;
+extern std::uint8_t simbol[8];  // dot rows of the glyph fetched last, top first
+
+// Reads fon0.fon .. fon3.fon (looked for in the current directory, then in the program's data
+// directory). A file that cannot be opened is named in a console message and the program ends
+// with exit code 1; a short file gives 0xFF rows for the glyphs it lacks.
+void read_fonts();
+// Makes font `tek_font` the kit's current font (a tek_font above 3 leaves the kit's font).
+void load_font();
+// Copies the eight rows of glyph `sim` of font `tek_font` into `simbol`.
+void get_simbol(std::uint8_t sim);
+
+// Turns a PC screen font (PSF 1 or 2, 8 dots wide, 8 rows or more, 256 glyphs or more) into a
+// board font file: 256 glyphs of 8 rows. With `bold` every stroke is widened by one dot to the
+// right. Returns an empty string on success, else what went wrong.
+std::string psf_to_fon(const std::string& in_path, const std::string& out_path, bool bold);

@@ -1,0 +1,87 @@
+#pragma once
+// What DOS and the PC gave the program: the clock and its waits, the console, the speaker, the
+// display, the machine's answers to the start-up queries. One thread; every wait of the program
+// comes here, and here the screen is presented and window events are pumped.
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class Video { sdl, headless };
+
+struct Options {
+  Video video = Video::sdl;
+  int scale = 0;  // 0: the largest whole multiple of 640 x 480 that fits the desktop
+  bool fullscreen = false;
+  bool realtime = false;           // headless waits take real time
+  std::string keys;                // a key script (already read from its file if it was @FILE)
+  std::string screenshot;          // FILE.png, headless
+  std::string record;              // FILE.gif
+  std::string com1 = "/dev/ttyS0";
+  std::string com2 = "/dev/ttyS1";
+  std::vector<std::string> args;   // what is left of the command line: FILE
+};
+
+// Reads the options of the command line (argv[0] excluded) and the environment (TABLO_VIDEO,
+// TABLO_COM1, TABLO_COM2). Throws std::invalid_argument with a message for a bad option.
+Options parse_options(int argc, char** argv);
+
+// What the machine answers to the kit's start-up queries; tests set it to reach the checks.
+struct Machine {
+  int cpu = 486;
+  int video_memory_kb = 1024;
+  bool mode_switch_works = true;
+};
+Machine& machine();
+
+// Starts a run: the clock, the console with its key script, the recording. Resets all of the
+// platform's state (beep count, queued keys, clock), so tests start afresh.
+void start(const Options& options);
+// Ends a run: closes the display and the recording, writes nothing more.
+void stop();
+const Options& options();
+
+// The display. `open_display` is the video check: false when no display can be opened.
+bool open_display();
+void close_display();
+
+// The program ends through this: it unwinds to the `main` of the program, which returns `code`.
+struct ProgramExit {
+  int code;
+};
+[[noreturn]] void exit_program(int code);
+
+// Clock in milliseconds since `start`: real in a window (and with --realtime), virtual in
+// headless runs, where a wait moves it at once.
+std::uint32_t clock_ms();
+// Waits `ms` milliseconds. Drawing done between two waits does not lengthen the play: a wait
+// that follows closely on the last one is measured from where that one ended.
+void delay(int ms);
+// Waits for the next vertical retrace (60 per second).
+void wait_retrace();
+
+// The DOS console: a queue of bytes in which an extended key is a 0 followed by its scan code.
+// `console_look` is the program looking for a key: the next key of the script arrives here (one
+// per look), window events are pumped; it answers whether a byte waits. `console_waiting`
+// answers the same without letting a scripted key in (type-ahead checks). `console_read` is one
+// raw read: it waits, looking, until a byte is there.
+bool console_look();
+bool console_waiting();
+int console_read();
+// Puts bytes into the console as if typed (used by the window's keyboard and by tests).
+void console_push(int byte);
+
+// One beep: a short square-wave tone, queued so the program does not wait for it. Counted.
+void speaker_beep();
+int beep_count();
+
+// Shows the screen now if it changed since it was last shown (never waits for the refresh).
+void present();
+
+// Headless: writes the screen as an 8-bit palette PNG. Returns false on failure.
+bool write_screenshot(const std::string& path);
+
+}  // namespace platform

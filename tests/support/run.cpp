@@ -1,0 +1,34 @@
+#include "support/run.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "shell/program.h"
+
+namespace test {
+
+int run_tablo(const std::string& keys, const std::vector<std::string>& args) {
+  std::vector<std::string> words = {"tablo", "--video=headless", "--keys=" + keys};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  reset_program_state();
+  return tablo_main(static_cast<int>(words.size()), argv.data());
+}
+
+std::string data_dir() { return TABLO_DATA_DIR; }
+
+std::string temp_dir() {
+  static int counter = 0;
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() /
+                       ("tablo-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir.string();
+}
+
+}  // namespace test
