@@ -1,0 +1,178 @@
+// tabloctl: the board editor's tools that need no full screen.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "editor/message_buffer.h"
+#include "fonts/fonts.h"
+#include "gfx/kit.h"
+#include "platform/cp866.h"
+#include "platform/platform.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+// Exit codes of the tool.
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+// A wrong command line: main prints it with the command's usage and exits with kUsage.
+struct UsageError {
+  std::string message;
+};
+
+// ---- psf2fon ------------------------------------------------------------------------------
+
+int cmd_psf2fon(const Args& args) {
+  std::vector<std::string> files;
+  bool bold = false;
+  for (const auto& a : args) {
+    if (a == "--bold")
+      bold = true;
+    else if (a.size() > 1 && a[0] == '-')
+      throw UsageError{"unknown option " + a};
+    else
+      files.push_back(a);
+  }
+  if (files.size() != 2) throw UsageError{"expected an input and an output file"};
+  const std::string error = psf_to_fon(files[0], files[1], bold);
+  if (!error.empty()) {
+    std::fprintf(stderr, "tabloctl psf2fon: %s\n", error.c_str());
+    return kFailed;
+  }
+  return kOk;
+}
+
+// ---- splash -------------------------------------------------------------------------------
+
+// The splash picture: its size, and the LED dots of its title.
+constexpr int kSplashW = 440;
+constexpr int kSplashH = 280;
+constexpr int kDot = 8;  // screen pixels per board dot
+constexpr int kLit = 12;     // light red
+constexpr int kUnlit = 4;    // red, dimmed
+constexpr int kBlack = 0;
+
+// One LED: a rounded blob inside its kDot x kDot cell.
+void draw_led(int x, int y, int colour) {
+  drwfillbox(1, colour, x + 1, y + 2, x + kDot - 2, y + kDot - 3);
+  drwfillbox(1, colour, x + 2, y + 1, x + kDot - 3, y + kDot - 2);
+}
+
+// `text` in font 0 as the board shows it: every dot of the glyph an LED.
+void draw_led_text(const char* text, int x, int y) {
+  tek_font = 0;
+  for (; *text != '\0'; ++text, x += 8 * kDot) {
+    get_simbol(static_cast<std::uint8_t>(*text));
+    for (int row = 0; row < 8; ++row)
+      for (int col = 0; col < 8; ++col) {
+        const bool lit = (simbol[row] >> (7 - col)) & 1;
+        draw_led(x + col * kDot, y + row * kDot, lit ? kLit : kUnlit);
+      }
+  }
+}
+
+void draw_centred(const char* text, int y, int colour) {
+  const int x = (kSplashW - 8 * static_cast<int>(std::strlen(text))) / 2;
+  drwstring(1, colour, kBlack, text, x, y);
+}
+
+void draw_splash() {
+  drwfillbox(1, kBlack, 0, 0, gfx::kWidth - 1, gfx::kHeight - 1);
+  // Frame of the picture.
+  drwbox(1, 7, 0, 0, kSplashW - 1, kSplashH - 1);
+  drwbox(1, 8, 3, 3, kSplashW - 4, kSplashH - 4);
+
+  // The board: a grey case around a black field of LEDs.
+  const char* title = "ТАБЛО"_cp;
+  const int field_w = 8 * kDot * static_cast<int>(std::strlen(title));
+  const int field_h = 8 * kDot;
+  const int fx = (kSplashW - field_w) / 2;
+  const int fy = 44;
+  drwfillbox(1, 8, fx - 16, fy - 16, fx + field_w + 15, fy + field_h + 15);
+  drwbox(1, 7, fx - 16, fy - 16, fx + field_w + 15, fy + field_h + 15);
+  drwfillbox(1, kBlack, fx - 6, fy - 6, fx + field_w + 5, fy + field_h + 5);
+  draw_led_text(title, fx, fy);
+
+  draw_centred("Редактор сообщений бегущей строки"_cp, 170, 14);
+  drwline(1, 8, 60, 192, kSplashW - 61, 192);
+  draw_centred("версия 1.0"_cp, 206, 7);
+}
+
+int cmd_splash(const Args& args) {
+  if (args.size() != 1 || (args[0].size() > 1 && args[0][0] == '-'))
+    throw UsageError{"expected one output file"};
+  read_fonts();
+  tek_font = 0;
+  load_font();
+  draw_splash();
+  if (pcxmake(0, 0, kSplashW - 1, kSplashH - 1, args[0].c_str()) != 1) {
+    std::fprintf(stderr, "tabloctl splash: cannot write %s\n", args[0].c_str());
+    return kFailed;
+  }
+  return kOk;
+}
+
+// ---- dispatch -----------------------------------------------------------------------------
+
+struct Command {
+  const char* name;
+  const char* usage;    // the arguments
+  const char* summary;  // one line for --help
+  int (*run)(const Args& args);
+};
+
+// Every command of the tool; a new one is one more row.
+const Command commands[] = {
+    {"psf2fon", "IN.psf OUT.fon [--bold]",
+     "make a board font file (256 glyphs of 8 x 8) from a PC screen font, PSF 1 or 2, 8 dots "
+     "wide; --bold widens every stroke one dot to the right",
+     cmd_psf2fon},
+    {"splash", "OUT.pcx", "draw the start-up picture (zv.pcx) with font 0 (fon0.fon)", cmd_splash},
+};
+
+void print_usage(std::FILE* to) {
+  std::fprintf(to, "Usage: tabloctl COMMAND ARGS...\n\nCommands:\n");
+  for (const auto& c : commands) std::fprintf(to, "  %s %s\n      %s\n", c.name, c.usage, c.summary);
+  std::fprintf(to, "\n  tabloctl --help     this text\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Args words(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (words.empty() || words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
+    print_usage(words.empty() ? stderr : stdout);
+    return words.empty() ? kUsage : kOk;
+  }
+  const Command* command = nullptr;
+  for (const auto& c : commands)
+    if (words[0] == c.name) command = &c;
+  if (command == nullptr) {
+    std::fprintf(stderr, "tabloctl: unknown command '%s'\n\n", words[0].c_str());
+    print_usage(stderr);
+    return kUsage;
+  }
+  const Args args(words.begin() + 1, words.end());
+  for (const auto& a : args)
+    if (a == "--help" || a == "-h") {
+      std::printf("Usage: tabloctl %s %s\n  %s\n", command->name, command->usage, command->summary);
+      return kOk;
+    }
+  try {
+    return command->run(args);
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "tabloctl %s: %s\nUsage: tabloctl %s %s\n", command->name,
+                 e.message.c_str(), command->name, command->usage);
+    return kUsage;
+  } catch (const platform::ProgramExit& e) {
+    return e.code;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tabloctl %s: %s\n", command->name, e.what());
+    return kFailed;
+  }
+}

@@ -1,0 +1,63 @@
+#include "fonts/fonts.h"
+
+#include <cstdio>
+#include <string>
+
+#include "editor/message_buffer.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+
+Font font0, font1, font2, font3;
+std::uint8_t simbol[8];
+
+namespace {
+
+constexpr int kGlyphs = 256;
+constexpr int kRows = 8;   // rows of a glyph in the file
+constexpr int kSlot = 16;  // bytes of a glyph slot in the kit's record
+
+// The record of font `n`, or nullptr for a number that names no font.
+Font* font_record(int n) {
+  switch (n) {
+    case 0: return &font0;
+    case 1: return &font1;
+    case 2: return &font2;
+    case 3: return &font3;
+    default: return nullptr;
+  }
+}
+
+void read_font(const char* name, Font& font) {
+  std::FILE* ft = std::fopen(platform::find_data_file(name).c_str(), "rb");
+  if (ft == nullptr) {
+    // Still in text mode here: the console is where the operator sees it.
+    std::fprintf(stderr, "Cannot read font file %s.\n", name);
+    platform::exit_program(1);
+  }
+  font.width = 8;
+  font.height = 8;
+  std::uint8_t* out = font.data;
+  for (int c = 0; c < kGlyphs; ++c) {
+    // A short file reads as end-of-file bytes: its missing glyphs become solid blocks.
+    for (int r = 0; r < kRows; ++r) *out++ = static_cast<std::uint8_t>(std::fgetc(ft));
+    for (int r = kRows; r < kSlot; ++r) *out++ = 0;
+  }
+  std::fclose(ft);
+}
+
+}  // namespace
+
+void read_fonts() {
+  static const char* const names[4] = {"fon0.fon", "fon1.fon", "fon2.fon", "fon3.fon"};
+  for (int n = 0; n < 4; ++n) read_font(names[n], *font_record(n));
+}
+
+void load_font() {
+  if (const Font* font = font_record(tek_font)) fontset(font);
+}
+
+void get_simbol(std::uint8_t sim) {
+  const Font* font = font_record(tek_font);
+  if (font == nullptr) return;
+  for (int r = 0; r < kRows; ++r) simbol[r] = font->data[kSlot * sim + r];
+}
