@@ -71,6 +71,8 @@ void wait_retrace();
 bool console_look();
 bool console_waiting();
 int console_read();
+// Blocks, without spinning, until a look would find a key (headless: see the key script).
+void console_wait();
 // Puts bytes into the console as if typed (used by the window's keyboard and by tests).
 void console_push(int byte);
 

@@ -2,6 +2,9 @@
 // The main screen: frames, the board area, buttons, the key legend, the counters.
 #include <cstdint>
 
+#include "editor/message_buffer.h"
+#include "fonts/fonts.h"
+
 struct box {
   std::int16_t x, y, w, h;
 };
@@ -17,3 +20,22 @@ void show_but(int but, int down);
 void draw_box(int x, int y, int w, int h, int depth, int inside_color);
 void name_key(int rez);  // 1 main screen, otherwise the editor
 void put_sim_ten(int colf, int colt, int x, int y, const char* text);
+
+// Interface texts are drawn in font 0: while one of these lives, font 0 is current; the font
+// that was current before comes back when it goes.
+class InterfaceFont {
+ public:
+  InterfaceFont() : saved_(tek_font) {
+    tek_font = 0;
+    load_font();
+  }
+  ~InterfaceFont() {
+    tek_font = saved_;
+    load_font();
+  }
+  InterfaceFont(const InterfaceFont&) = delete;
+  InterfaceFont& operator=(const InterfaceFont&) = delete;
+
+ private:
+  std::uint8_t saved_;
+};

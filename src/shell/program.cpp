@@ -1,0 +1,218 @@
+#include "shell/program.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "editor/edit.h"
+#include "editor/message_buffer.h"
+#include "editor/text_view.h"
+#include "files/message_file.h"
+#include "fonts/fonts.h"
+#include "platform/cp866.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "shell/keyboard.h"
+#include "shell/popup.h"
+#include "shell/screen.h"
+
+char tek_file[14] = "noname";
+std::uint8_t ComPort = 1;
+BlockPtr blkcur;
+
+namespace {
+
+int saved_video_mode;
+
+// The file named on the command line, as the program sees it after changing to its directory.
+std::string enter_file_directory(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path p(path);
+  if (p.has_parent_path()) {
+    std::error_code ec;
+    fs::current_path(p.parent_path(), ec);
+    if (ec) return path;  // loading then fails as for any file that cannot be opened
+  }
+  return p.filename().string();
+}
+
+void set_tek_file(const std::string& name) {
+  // The name field holds 13 characters; a longer name is cut rather than overrun it.
+  std::snprintf(tek_file, sizeof tek_file, "%s", name.c_str());
+}
+
+[[noreturn]] void leave(int code) {
+  blkcur.reset();
+  fade_to_black();
+  videomodeset(saved_video_mode);
+  platform::exit_program(code);
+}
+
+void start_up(const platform::Options& options) {
+  std::signal(SIGINT, SIG_IGN);
+  std::string file;
+  if (!options.args.empty()) file = enter_file_directory(options.args[0]);
+
+  if (whichcpu() < 386) {
+    std::puts("386 CPU or better required.");
+    platform::exit_program(1);
+  }
+  read_fonts();
+  saved_video_mode = videomodeget();
+  if (whichvga() == 0) {
+    std::puts("Video card not supported.");
+    std::fputs("tablo: no display could be opened; set DISPLAY to an X display, "
+               "or run without one with --video=headless\n",
+               stderr);
+    platform::exit_program(1);
+  }
+  if (whichmem() < 512) {
+    std::puts("Not enough memory on video card.");
+    platform::exit_program(1);
+  }
+  if (!res640()) {
+    videomodeset(saved_video_mode);
+    std::puts("Could not switch to 640 x 480.");
+    platform::exit_program(1);
+  }
+  tek_font = 0;
+  load_font();
+  MarkBlock = 0;
+  blkcur = blkalloc(85);
+  if (!blkcur) {
+    videomodeset(saved_video_mode);
+    std::puts("Not enough memory.");
+    platform::exit_program(1);
+  }
+  xvost = 0;
+  text_buf[0] = 0;
+
+  pcxput(1, 100, 100, platform::find_data_file("zv.pcx").c_str());
+  platform::delay(2000);
+  fade_to_black();
+
+  if (!file.empty()) {
+    // The screen is black under a black palette; bring the palette back so that the loader's
+    // message about a too large file can be read, then make it black again for the fade-in.
+    drwfillbox(1, 0, 0, 0, gfx::kWidth - 1, gfx::kHeight - 1);
+    palset(&tmp_pal, 0, 255);
+    const int failed = load_file(file.c_str());
+    PaletteData black{};
+    palset(&black, 0, 255);
+    if (failed) leave(0);
+    set_tek_file(file);
+    new_file = 1;
+  }
+
+  int w = 0, h = 0;
+  fontgetinfo(&w, &h);
+  fontwidth = static_cast<std::int16_t>(w);
+  fontheight = static_cast<std::int16_t>(h);
+  set_screen();
+  fade_to_white();
+
+  adr_text = 0;
+  golova = 0;
+  tek_font = 0;
+  load_font();
+  put_text(golova);
+  tek_font = 0;
+  load_font();
+  put_tek_file();
+}
+
+// Every key of the main loop first shows its button pressed, beeps, and shows it released.
+void press(int but) {
+  show_but(but, 1);
+  beep();
+  show_but(but, 0);
+}
+
+[[noreturn]] void main_loop() {
+  for (;;) {
+    switch (wait_key()) {
+      case key::F1:  // the file menu comes with message files
+        press(5);
+        break;
+      case key::F2:
+        press(6);
+        drwbox(1, 10, 43, 43, 462, 362);
+        drwbox(1, 10, 41, 41, 464, 364);
+        edit();
+        put_font();
+        break;
+      case key::F3:  // the upload comes with the board link
+        press(7);
+        break;
+      case key::F4:
+        press(8);
+        modem();
+        break;
+      case key::F10:
+        show_but(10, 1);
+        beep();
+        ComPort = ComPort >= 2 ? 1 : ComPort + 1;
+        show_but(10, 0);
+        break;
+      case key::AltX:
+        press(9);
+        leave(0);
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+int tablo_main(int argc, char** argv) {
+  platform::Options options;
+  try {
+    options = platform::parse_options(argc - 1, argv + 1);
+    platform::start(options);
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "tablo: %s\n", e.what());
+    return 2;
+  }
+  int code = 0;
+  try {
+    start_up(options);
+    main_loop();
+  } catch (const platform::ProgramExit& e) {
+    code = e.code;
+  }
+  std::fflush(stdout);
+  platform::stop();
+  return code;
+}
+
+void put_tek_file() {
+  InterfaceFont font;
+  drwstring(1, 14, 8, "Текущий файл:               "_cp, 10, 10);
+  drwstring(1, 14, 8, tek_file, 129, 10);
+}
+
+void modem() {
+  PopupBox box;
+  if (!popup_open(box, 200, 150, 312, 50, 1, 15)) return;
+  drwstring(1, 12, 1, "Извените, но в данной версии программы"_cp, 206, 157);
+  drwstring(1, 12, 1, "      этот режим отсутствует"_cp, 206, 167);
+  drwstring(1, 12, 1, "      Нажмите любую клавишу"_cp, 206, 187);
+  popup_read_any();
+  popup_close(box);
+}
+
+void reset_program_state() {
+  reset_message_buffer();
+  std::snprintf(tek_file, sizeof tek_file, "noname");
+  ComPort = 1;
+  blkcur.reset();
+  std::memset(gfx::screen.pixels, 0, sizeof gfx::screen.pixels);
+  palette = PaletteData{};
+  tmp_pal = PaletteData{};
+}
