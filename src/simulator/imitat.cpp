@@ -1,4 +1,143 @@
-// Plays the message on the imitated board.
+// Plays the message on the imitated board from the cursor, one element at a time: characters
+// run in from the right, font codes switch the font, effect codes run their effects.
 #include "simulator/imitat.h"
 
-void imitat() {}
+#include <algorithm>
+#include <cstdint>
+
+#include "editor/message_buffer.h"
+#include "editor/text_view.h"
+#include "fonts/fonts.h"
+#include "gfx/kit.h"
+#include "platform/cp866.h"
+#include "platform/platform.h"
+#include "shell/keyboard.h"
+#include "shell/screen.h"
+#include "simulator/board.h"
+#include "simulator/effects.h"
+
+namespace {
+
+// One character enters at the right edge, one LED column per step, and pushes the board left.
+void run_character(std::uint8_t b) {
+  get_simbol(b);
+  for (int i = 0; i < 8; ++i) {
+    scrolllt(152, 409, 440, 432, 3, 0);
+    for (int j = 0; j < 8; ++j) {
+      const int colp = get_pixel(i, j);
+      put_pixel(1, colp, 95, j);
+    }
+    platform::delay(20);
+  }
+}
+
+// Effects that show the 12 bytes after their code.
+void (*group_effect(std::uint8_t b))(int) {
+  switch (b) {
+    case 2: return mode1;
+    case 5: return mode24;
+    case 8: return mode3;
+    case 9: return mode4;
+    case 10: return mode5;
+    case 11: return mode6;
+    case 12: return mode7;
+    case 13: return mode8;
+    case 14: return mode9;
+    case 15: return mode10;
+    case 16: return mode11;
+    case 22: return mode13;
+    case 24: return mode15;
+    case 25: return mode18;
+    case 26: return mode17;
+    case 27: return mode20;
+    case 28: return mode19;
+    case 29: return mode21;
+    case 30: return mode22;
+    case 31: return mode23;
+    default: return nullptr;
+  }
+}
+
+void pause_half_second() { platform::delay(500); }
+
+// Effects without a group work on what the board shows; the pause leaves it as it is.
+void (*plain_effect(std::uint8_t b))() {
+  switch (b) {
+    case 1: return mode0;
+    case 3: return mode2;
+    case 7: return pause_half_second;
+    case 21: return mode12;
+    case 23: return mode14;
+    default: return nullptr;
+  }
+}
+
+// The cursor steps back onto the last byte played, but never before the start of the buffer.
+void step_back() {
+  if (adr_text > 0) kor_adr(-1);
+}
+
+void stop_play() {
+  show_but(4, 1);
+  beep();
+  show_but(3, 0);
+  // Keys typed meanwhile are thrown away; keys not yet typed are left alone.
+  while (platform::console_waiting()) platform::console_read();
+  mode0();
+  step_back();
+  set_cursor();
+}
+
+void end_play() {
+  mode0();
+  step_back();
+  const std::uint8_t oldf = tek_font;
+  tek_font = 0;
+  load_font();
+  draw_button(84, 409, 48, 16, "Пуск"_cp, 0);
+  beep();
+  tek_font = oldf;
+  load_font();
+  set_cursor();
+}
+
+}  // namespace
+
+void imitat() {
+  clr_cursor();
+  // The play reaches no further than the end slot (outside the editor: the last byte), so a
+  // screen group that runs past the end of the message cannot carry it beyond.
+  const int last = std::min<int>(xvost, kBufferSize - 1);
+  while (adr_text >= 0 && adr_text <= last && text_buf[adr_text] != 0) {
+    if (inkey() == key::F5) {
+      stop_play();
+      return;
+    }
+    set_cursor();
+    const std::uint8_t b = text_buf[adr_text];
+    if (auto effect = group_effect(b)) {
+      effect(adr_text);
+      clr_cursor();
+      if (adr_text + 13 <= last + 1) {
+        kor_adr(12);
+        kor_adr(1);
+      } else {
+        while (adr_text <= last) kor_adr(1);
+      }
+    } else if (auto plain = plain_effect(b)) {
+      plain();
+      clr_cursor();
+      kor_adr(1);
+    } else if (is_font_code(b)) {
+      tek_font = static_cast<std::uint8_t>(b - kFontCode0);
+      clr_cursor();
+      put_font();
+      kor_adr(1);
+    } else {
+      run_character(b);
+      clr_cursor();
+      kor_adr(1);
+    }
+  }
+  end_play();
+}
