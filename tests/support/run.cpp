@@ -16,7 +16,11 @@ int run_tablo(const std::string& keys, const std::vector<std::string>& args) {
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   reset_program_state();
-  return tablo_main(static_cast<int>(words.size()), argv.data());
+  // A FILE in another directory makes the program change to it; the tests stay where they are.
+  const auto cwd = std::filesystem::current_path();
+  const int code = tablo_main(static_cast<int>(words.size()), argv.data());
+  std::filesystem::current_path(cwd);
+  return code;
 }
 
 std::string data_dir() { return TABLO_DATA_DIR; }

@@ -1,0 +1,157 @@
+// Start-up: the four machine checks, the fonts, the file of the command line.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "editor/message_buffer.h"
+#include "gfx/kit.h"
+#include "platform/platform.h"
+#include "shell/program.h"
+#include "support/run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void write_file(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                           static_cast<std::streamsize>(bytes.size()));
+}
+
+class StartUp : public ::testing::Test {
+ protected:
+  void TearDown() override { platform::reset_machine(); }
+};
+
+struct CheckCase {
+  const char* name;
+  platform::Machine machine;
+  const char* message;
+};
+
+TEST_F(StartUp, EachMachineCheckPrintsItsMessageAndEndsWithCode1) {
+  const CheckCase cases[] = {
+      {"old processor", {286, 1024, true}, "386 CPU or better required.\n"},
+      {"small video memory", {486, 256, true}, "Not enough memory on video card.\n"},
+      {"mode switch fails", {486, 1024, false}, "Could not switch to 640 x 480.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::machine() = c.machine;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(test::run_tablo("<Alt-X>"), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
+  }
+}
+
+TEST_F(StartUp, NoDisplayIsAnUnsupportedVideoCardWithAHint) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved = display ? display : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  std::vector<std::string> words = {"tablo", "--video=sdl", "--keys=<Alt-X>"};
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  reset_program_state();
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(tablo_main(static_cast<int>(argv.size()), argv.data()), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Video card not supported.\n");
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("--video=headless"), std::string::npos);
+  EXPECT_NE(err.find("DISPLAY"), std::string::npos);
+  unsetenv("SDL_VIDEODRIVER");
+  if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
+}
+
+TEST_F(StartUp, MissingFontFileIsNamedAndEndsWithCode1) {
+  const fs::path dir = test::temp_dir();
+  for (const char* f : {"fon0.fon", "fon2.fon", "fon3.fon"})
+    write_file(dir / f, std::vector<std::uint8_t>(2048, 0x55));
+  const auto cwd = fs::current_path();
+  fs::current_path(dir);
+  // Fonts are looked for in the data directory too; hide it by naming a data-less one.
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  setenv("TABLO_DATA_DIR", dir.c_str(), 1);
+  const int code = test::run_tablo("<Alt-X>");
+  unsetenv("TABLO_DATA_DIR");
+  testing::internal::GetCapturedStdout();
+  const std::string err = testing::internal::GetCapturedStderr();
+  fs::current_path(cwd);
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(err.find("fon1.fon"), std::string::npos) << err;
+}
+
+TEST_F(StartUp, WithoutFileTheMessageIsEmptyNonameCom1ReplaceFont0) {
+  EXPECT_EQ(test::run_tablo(""), 0);
+  EXPECT_EQ(xvost, 0);
+  EXPECT_EQ(text_buf[0], 0);
+  EXPECT_STREQ(tek_file, "noname");
+  EXPECT_EQ(ComPort, 1);
+  EXPECT_EQ(vstavka, 0);
+  EXPECT_EQ(tek_font, 0);
+  EXPECT_EQ(new_file, 0);
+}
+
+TEST_F(StartUp, CommandLineFileOfCapacityLoadsOneByteMoreEndsTheRun) {
+  const fs::path dir = test::temp_dir();
+  write_file(dir / "full.$$$", std::vector<std::uint8_t>(5900, 'A'));
+  write_file(dir / "over.$$$", std::vector<std::uint8_t>(5901, 'A'));
+
+  EXPECT_EQ(test::run_tablo("", {(dir / "full.$$$").string()}), 0);
+  EXPECT_EQ(xvost, 5899);
+  EXPECT_EQ(text_buf[5900], 0);
+  EXPECT_STREQ(tek_file, "full.$$$");
+  EXPECT_EQ(new_file, 1);
+
+  // The too-large box waits for one key, then the program ends with code 0 and the buffer
+  // still holds the empty message.
+  // The box can be read: the palette is back while it waits for its key.
+  EXPECT_EQ(test::run_tablo("", {(dir / "over.$$$").string()}), 0);
+  EXPECT_EQ(gfx::screen.pixels[101 * gfx::kWidth + 161], 4);
+  EXPECT_EQ(palette.c[4].r, default_palette().c[4].r);
+  EXPECT_EQ(palette.c[14].g, default_palette().c[14].g);
+
+  EXPECT_EQ(test::run_tablo("x", {(dir / "over.$$$").string()}), 0);
+  EXPECT_EQ(xvost, 0);
+  EXPECT_STREQ(tek_file, "noname");
+  EXPECT_EQ(platform::beep_count(), 1);  // the loader's beep after the key
+}
+
+TEST_F(StartUp, MissingCommandLineFileEndsQuietlyWithCode0) {
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(test::run_tablo("", {test::temp_dir() + "/absent.$$$"}), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(StartUp, LongFileNameIsCutTo13Characters) {
+  const fs::path dir = test::temp_dir();
+  write_file(dir / "averyveryverylongname.$$$", {'H', 'i'});
+  EXPECT_EQ(test::run_tablo("", {(dir / "averyveryverylongname.$$$").string()}), 0);
+  EXPECT_STREQ(tek_file, "averyveryvery");
+}
+
+TEST_F(StartUp, FileInAnotherDirectoryMakesTheProgramWorkThere) {
+  const fs::path dir = test::temp_dir();
+  write_file(dir / "m.$$$", {'H', 'i'});
+  const auto cwd = fs::current_path();
+  std::vector<std::string> words = {"tablo", "--video=headless", "--keys=",
+                                    (dir / "m.$$$").string()};
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  reset_program_state();
+  EXPECT_EQ(tablo_main(static_cast<int>(argv.size()), argv.data()), 0);
+  const auto there = fs::current_path();
+  fs::current_path(cwd);
+  EXPECT_EQ(fs::canonical(there), fs::canonical(dir));
+  EXPECT_STREQ(tek_file, "m.$$$");
+  EXPECT_EQ(xvost, 1);
+}
+
+}  // namespace
