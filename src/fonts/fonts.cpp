@@ -27,13 +27,15 @@ Font* font_record(int n) {
   }
 }
 
+// Still in text mode here: the console is where the operator sees it.
+[[noreturn]] void cannot_read(const char* name) {
+  std::fprintf(stderr, "Cannot read font file %s.\n", name);
+  platform::exit_program(1);
+}
+
 void read_font(const char* name, Font& font) {
   std::FILE* ft = std::fopen(platform::find_data_file(name).c_str(), "rb");
-  if (ft == nullptr) {
-    // Still in text mode here: the console is where the operator sees it.
-    std::fprintf(stderr, "Cannot read font file %s.\n", name);
-    platform::exit_program(1);
-  }
+  if (ft == nullptr) cannot_read(name);
   font.width = 8;
   font.height = 8;
   std::uint8_t* out = font.data;
@@ -42,7 +44,10 @@ void read_font(const char* name, Font& font) {
     for (int r = 0; r < kRows; ++r) *out++ = static_cast<std::uint8_t>(std::fgetc(ft));
     for (int r = kRows; r < kSlot; ++r) *out++ = 0;
   }
+  // The end of a short file is fine; a failing read (a directory, a bad disk) is not.
+  const bool failed = std::ferror(ft) != 0;
   std::fclose(ft);
+  if (failed) cannot_read(name);
 }
 
 }  // namespace
