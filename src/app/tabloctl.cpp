@@ -54,7 +54,7 @@ constexpr int kSplashW = 440;
 constexpr int kSplashH = 280;
 constexpr int kDot = 8;  // screen pixels per board dot
 constexpr int kLit = 12;     // light red
-constexpr int kUnlit = 4;    // red, dimmed
+constexpr int kUnlit = 184;  // dark red of the default palette: an LED that is off
 constexpr int kBlack = 0;
 
 // One LED: a rounded blob inside its kDot x kDot cell.
@@ -92,15 +92,15 @@ void draw_splash() {
   const int field_w = 8 * kDot * static_cast<int>(std::strlen(title));
   const int field_h = 8 * kDot;
   const int fx = (kSplashW - field_w) / 2;
-  const int fy = 44;
+  const int fy = 56;
   drwfillbox(1, 8, fx - 16, fy - 16, fx + field_w + 15, fy + field_h + 15);
   drwbox(1, 7, fx - 16, fy - 16, fx + field_w + 15, fy + field_h + 15);
   drwfillbox(1, kBlack, fx - 6, fy - 6, fx + field_w + 5, fy + field_h + 5);
   draw_led_text(title, fx, fy);
 
-  draw_centred("Редактор сообщений бегущей строки"_cp, 170, 14);
-  drwline(1, 8, 60, 192, kSplashW - 61, 192);
-  draw_centred("версия 1.0"_cp, 206, 7);
+  draw_centred("Редактор сообщений бегущей строки"_cp, 184, 14);
+  drwline(1, 8, 60, 206, kSplashW - 61, 206);
+  draw_centred("версия 1.0"_cp, 220, 7);
 }
 
 int cmd_splash(const Args& args) {
