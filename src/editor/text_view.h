@@ -2,6 +2,14 @@
 // The text view: the message as a grid of 50 x 31 cells, its cursor, the font indicator,
 // the effect-name strip and the centred status texts.
 
+// The grid: cell (c, r) has its top left at (50 + 8c, 50 + 10r) and shows byte golova + 50r + c.
+inline constexpr int kViewColumns = 50;
+inline constexpr int kViewRows = 31;
+inline constexpr int kViewCells = kViewColumns * kViewRows;
+inline constexpr int kViewLeft = 50, kViewTop = 50;  // top left of cell (0, 0)
+inline constexpr int kViewRight = 442;               // x of the last column
+inline constexpr int kViewBottom = 350;              // y of the last row
+
 void put_text(int addr);
 void set_cursor();
 void clr_cursor();
@@ -11,3 +19,13 @@ void put_font();
 void draw_rez(int kod);
 void type(int sim, int fon, int x, int y, int dx, int dy, const char* text);
 void draw_end_text(int color);
+
+// Paints the whole view area with its background and draws the view afresh from `golova`, so
+// that no cell of the earlier picture survives (a zero byte's cell would otherwise keep it).
+// Leaves the fonts as `put_text` does.
+void redraw_text();
+
+// Puts `curx` and `cury` on the cell of `adr_text`, first moving `golova` when that byte lies
+// outside the view (the cursor then comes to the last row, or the first rows of the message are
+// shown). Returns whether `golova` moved. Draws nothing.
+bool place_cursor();

@@ -1,0 +1,378 @@
+#include "editor/edit.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "editor/block.h"
+#include "editor/message_buffer.h"
+#include "editor/pickers.h"
+#include "editor/text_view.h"
+#include "fonts/fonts.h"
+#include "gfx/kit.h"
+#include "platform/cp866.h"
+#include "shell/keyboard.h"
+#include "shell/popup.h"
+#include "shell/screen.h"
+#include "simulator/imitat.h"
+
+namespace {
+
+constexpr std::uint8_t kEndSlot = ' ';
+constexpr int kTailZeros = 17;  // zero bytes after the end slot a screen group may run into
+
+// The buttons the editor presses itself.
+constexpr int kButtonY = 457, kButtonH = 16;
+constexpr int kModeX = 248, kModeW = 64;
+constexpr int kCharsX = 354, kCharsW = 40;
+constexpr int kEffectsX = 429, kEffectsW = 48;
+
+void set_font(int font) {
+  tek_font = static_cast<std::uint8_t>(font);
+  load_font();
+}
+
+const char* mode_caption() { return vstavka == 1 ? "Вставка"_cp : "Замена"_cp; }
+
+// Redraws the view; the font current before stays current.
+void redraw_keeping_font() {
+  const std::uint8_t saved = tek_font;
+  redraw_text();
+  set_font(saved);
+}
+
+void move_ending() {
+  test_font();
+  set_cursor();
+}
+
+void edit_ending() {
+  redraw_text();
+  limit(1);
+  move_ending();
+  yes_edit = 1;
+}
+
+// The message gets its end slot, a space that is not part of it; the bytes after it are zero.
+// An empty message opens as an empty text, with the end slot at index 0.
+void open_for_editing() {
+  const bool empty = xvost < 0 || (xvost == 0 && text_buf[0] == 0);
+  xvost = empty ? 0 : static_cast<std::int16_t>(std::min(xvost + 1, kCapacity));
+  text_buf[xvost] = kEndSlot;
+  clear_after(xvost);
+  static_assert(kCapacity + kTailZeros < kBufferSize);
+}
+
+// The end slot becomes the terminating zero again.
+void close_after_editing() {
+  text_buf[xvost] = 0;
+  if (xvost != 0) --xvost;
+}
+
+// Brings a cursor left beyond the end slot back to it and puts its cell in the view. Returns
+// whether the view moved (the caller redraws it).
+bool cursor_into_message() {
+  adr_text = static_cast<std::int16_t>(std::clamp<int>(adr_text, 0, xvost));
+  return place_cursor();
+}
+
+void press_button(int x, int w, const char* caption) {
+  const std::uint8_t saved = tek_font;
+  set_font(0);
+  draw_button(x, kButtonY, w, kButtonH, caption, 1);
+  beep();
+  draw_button(x, kButtonY, w, kButtonH, caption, 0);
+  set_font(saved);
+}
+
+void switch_mode() {
+  const std::uint8_t saved = tek_font;
+  set_font(0);
+  draw_button(kModeX, kButtonY, kModeW, kButtonH, mode_caption(), 1);
+  vstavka = vstavka == 1 ? 0 : 1;
+  beep();
+  draw_button(kModeX, kButtonY, kModeW, kButtonH, mode_caption(), 0);
+  set_font(saved);
+}
+
+void typing(int k) {
+  const bool printable = k >= kFirstChar && k <= 255;
+  if ((vstavka == 1 || printable) && message_full(vstavka == 1)) {
+    memory_full_box();
+  } else if (printable) {
+    clr_cursor();
+    if (vstavka == 1 || adr_text == xvost)
+      insert_byte(adr_text, static_cast<std::uint8_t>(k));
+    else
+      text_buf[adr_text] = static_cast<std::uint8_t>(k);
+    redraw_keeping_font();
+    kor_adr(1);
+    move_ending();
+    yes_edit = 1;
+  }
+  limit(1);
+}
+
+void backspace() {
+  clr_cursor();
+  --adr_text;
+  curx = static_cast<std::int16_t>(curx - 8);
+  delete_byte(adr_text);
+  clip_block();
+  redraw_text();
+  draw_end_text(7);
+  limit(1);
+  move_ending();
+  yes_edit = 1;
+}
+
+void del() {
+  clr_cursor();
+  delete_byte(adr_text);
+  draw_end_text(7);
+  clip_block();
+  edit_ending();
+}
+
+void leave() {
+  clr_cursor();
+  beep();
+  close_after_editing();
+  draw_end_text(7);
+  limit(0);
+  drwbox(1, 8, 43, 43, 462, 362);
+  drwbox(1, 8, 41, 41, 464, 364);
+  name_key(1);
+  set_font(0);
+}
+
+void play() {
+  show_but(3, 1);
+  beep();
+  show_but(4, 0);
+  imitat();
+  if (adr_text >= 0 && adr_text <= xvost) return;
+  clr_cursor();
+  if (cursor_into_message()) redraw_keeping_font();
+  move_ending();
+}
+
+// F6: the byte under the cursor becomes the code of the next font. On the end slot the code
+// lengthens the message, as a typed character would.
+void next_font() {
+  if (message_full(false)) {
+    memory_full_box();
+    return;
+  }
+  beep();
+  set_font((tek_font + 1) % 4);
+  put_font();
+  clr_cursor();
+  const auto code = static_cast<std::uint8_t>(kFontCode0 + tek_font);
+  if (adr_text == xvost)
+    insert_byte(adr_text, code);
+  else
+    text_buf[adr_text] = code;
+  redraw_keeping_font();
+  limit(1);
+  set_cursor();
+  yes_edit = 1;
+}
+
+void home() {
+  clr_cursor();
+  adr_text = 0;
+  golova = 0;
+  redraw_text();
+  test_font();
+  curx = cury = kViewTop;
+  set_cursor();
+}
+
+void up() {
+  clr_cursor();
+  adr_text = static_cast<std::int16_t>(adr_text - kViewColumns);
+  if (cury == kViewTop) {
+    golova = static_cast<std::int16_t>(golova - kViewColumns);
+    redraw_text();
+  } else {
+    cury = static_cast<std::int16_t>(cury - 10);
+  }
+  move_ending();
+}
+
+void down() {
+  clr_cursor();
+  adr_text = static_cast<std::int16_t>(adr_text + kViewColumns);
+  if (cury == kViewBottom) {
+    golova = static_cast<std::int16_t>(golova + kViewColumns);
+    redraw_text();
+  } else {
+    cury = static_cast<std::int16_t>(cury + 10);
+  }
+  move_ending();
+}
+
+void step(int kor) {
+  clr_cursor();
+  kor_adr(kor);
+  move_ending();
+}
+
+// End walks the cursor to the end slot as Right would, and draws the view once at the end.
+void end() {
+  clr_cursor();
+  bool moved = false;
+  while (adr_text < xvost) {
+    ++adr_text;
+    if (curx == kViewRight) {
+      curx = kViewLeft;
+      if (cury == kViewBottom) {
+        golova = static_cast<std::int16_t>(golova + kViewColumns);
+        moved = true;
+      } else {
+        cury = static_cast<std::int16_t>(cury + 10);
+      }
+    } else {
+      curx = static_cast<std::int16_t>(curx + 8);
+    }
+  }
+  if (moved) redraw_text();
+  move_ending();
+}
+
+void mark_block() {
+  if (adr_text < xvost)
+    WorkBlock();
+  else
+    clr_cursor();
+  redraw_text();
+  move_ending();
+}
+
+void delete_block() {
+  clr_cursor();
+  clear_block_text();
+  MarkBlock = 0;
+  BlockDel();
+  // The cursor keeps its index; behind a deleted block it may now lie past the end.
+  cursor_into_message();
+  edit_ending();
+}
+
+void copy_block() {
+  clr_cursor();
+  clear_block_text();
+  MarkBlock = 0;
+  BlockCopy();
+  edit_ending();
+}
+
+void unmark_block() {
+  clr_cursor();
+  clear_block_text();
+  MarkBlock = 0;
+  redraw_text();
+  move_ending();
+}
+
+}  // namespace
+
+bool message_full(bool inserting) {
+  return (inserting || adr_text == xvost) && xvost >= kCapacity;
+}
+
+void memory_full_box() {
+  PopupBox box;
+  if (!popup_open(box, 120, 150, 280, 30, 0, 15)) return;
+  drwbox(1, 15, 123, 153, 397, 177);
+  drwstring(1, 15, 0, "    Исчерпан лимит памяти !!!"_cp, 126, 157);
+  drwstring(1, 15, 0, "      Нажмите любую клавишу"_cp, 126, 167);
+  limit(1);
+  beep();
+  beep();
+  popup_read_any();
+  beep();
+  popup_close(box);
+}
+
+void edit() {
+  name_key(2);
+  open_for_editing();
+  clip_block();
+  cursor_into_message();
+  redraw_text();
+  if (adr_text > 0) {
+    test_font();
+  } else {
+    set_font(0);
+    put_font();
+  }
+  set_cursor();
+
+  for (;;) {
+    const int k = wait_key();
+    switch (k) {
+      case key::CtrlD:
+        if (MarkBlock == 1) delete_block();
+        break;
+      case key::Backspace:
+        if (curx != kViewLeft) backspace();
+        break;
+      case key::Esc:
+        leave();
+        return;
+      case key::F5:
+        play();
+        break;
+      case key::F6:
+        next_font();
+        break;
+      case key::F7:
+        press_button(kCharsX, kCharsW, "Знак"_cp);
+        show_font();
+        limit(1);
+        break;
+      case key::F8:
+        press_button(kEffectsX, kEffectsW, "Режим"_cp);
+        menu_rez();
+        limit(1);
+        break;
+      case key::Home:
+        home();
+        break;
+      case key::Up:
+        if (adr_text >= kViewColumns) up();
+        break;
+      case key::Left:
+        if (adr_text > 0) step(-1);
+        break;
+      case key::Right:
+        if (adr_text < xvost) step(1);
+        break;
+      case key::End:
+        end();
+        break;
+      case key::Down:
+        if (adr_text + kViewColumns <= xvost) down();
+        break;
+      case key::Ins:
+        switch_mode();
+        break;
+      case key::Del:
+        if (adr_text < xvost) del();
+        break;
+      case key::CtrlF7:
+        mark_block();
+        break;
+      case key::CtrlF8:
+        if (MarkBlock == 1) copy_block();
+        break;
+      case key::CtrlF9:
+        if (MarkBlock == 1) unmark_block();
+        break;
+      default:
+        typing(k);
+        break;
+    }
+  }
+}
