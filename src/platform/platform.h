@@ -25,8 +25,9 @@ struct Options {
   std::vector<std::string> args;   // what is left of the command line: FILE
 };
 
-// Reads the options of the command line (argv[0] excluded) and the environment (TABLO_VIDEO,
-// TABLO_COM1, TABLO_COM2). Throws std::invalid_argument with a message for a bad option.
+// Reads the words of the command line that follow the program's name (the caller leaves
+// argv[0] out) and the environment (TABLO_VIDEO, TABLO_COM1, TABLO_COM2); the command line
+// wins. Throws std::invalid_argument with a message for a bad option or a bad key script.
 Options parse_options(int argc, char** argv);
 
 // What the machine answers to the kit's start-up queries; tests set it to reach the checks.
@@ -36,11 +37,15 @@ struct Machine {
   bool mode_switch_works = true;
 };
 Machine& machine();
+// Puts the machine back to the defaults above (`start` leaves it alone, so tests can set it).
+void reset_machine();
 
 // Starts a run: the clock, the console with its key script, the recording. Resets all of the
-// platform's state (beep count, queued keys, clock), so tests start afresh.
+// platform's state (beep count, queued keys, clock), so tests start afresh. Throws
+// std::invalid_argument for a bad key script or a recording that cannot be written.
 void start(const Options& options);
-// Ends a run: closes the display and the recording, writes nothing more.
+// Ends a run: closes the display and the recording, writes nothing more. Safe to call twice,
+// or without `start`.
 void stop();
 const Options& options();
 
@@ -68,11 +73,14 @@ void wait_retrace();
 // per look), window events are pumped; it answers whether a byte waits. `console_waiting`
 // answers the same without letting a scripted key in (type-ahead checks). `console_read` is one
 // raw read: it waits, looking, until a byte is there.
+// `console_wait` blocks until `console_look` would answer true: it sleeps in the window's event
+// wait, or until the script's next key is due (a headless run moves its clock there at once).
+// When a headless run's key script is used up it ends the program (exit code 0), writing
+// --screenshot first when one was asked for.
 bool console_look();
 bool console_waiting();
-int console_read();
-// Blocks, without spinning, until a look would find a key (headless: see the key script).
 void console_wait();
+int console_read();
 // Puts bytes into the console as if typed (used by the window's keyboard and by tests).
 void console_push(int byte);
 
@@ -82,8 +90,13 @@ int beep_count();
 
 // Shows the screen now if it changed since it was last shown (never waits for the refresh).
 void present();
+// Called with the clock each time `present` finds the screen or the palette changed, after
+// the display and the recording have taken the frame (nullptr: nothing). Gives the one before.
+using PresentHook = void (*)(std::uint32_t clock_ms);
+PresentHook set_present_hook(PresentHook hook);
 
-// Headless: writes the screen as an 8-bit palette PNG. Returns false on failure.
+// Writes the screen as an 8-bit palette PNG: the palette indices and the palette in force.
+// Returns false on failure.
 bool write_screenshot(const std::string& path);
 
 }  // namespace platform

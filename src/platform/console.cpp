@@ -1,0 +1,91 @@
+// The DOS console: the queue of typed bytes, fed by the window's keyboard and the key script.
+#include <cstdio>
+
+#include "platform/platform.h"
+#include "platform/state.h"
+
+namespace platform {
+
+namespace {
+
+using detail::state;
+
+bool script_left() { return state().next_key < state().script.size(); }
+
+std::int64_t next_due_us() { return std::int64_t{state().script[state().next_key].due_ms} * 1000; }
+
+// One key of the script reaches the console when the program looks and finds nothing waiting.
+// A hold at the very end of a script is a key without bytes: once due it is simply used up.
+void let_script_key_in() {
+  auto& s = state();
+  if (!s.console.empty() || !script_left() || next_due_us() > s.clock.now_us()) return;
+  for (char c : s.script[s.next_key].bytes) s.console.push_back(static_cast<std::uint8_t>(c));
+  ++s.next_key;
+}
+
+[[noreturn]] void script_used_up() {
+  const auto& path = state().options.screenshot;
+  if (!path.empty()) {
+    if (!write_screenshot(path)) {
+      std::fprintf(stderr, "tablo: cannot write the screenshot %s\n", path.c_str());
+      exit_program(1);
+    }
+    exit_program(0);
+  }
+  std::fputs("tablo: key script used up\n", stderr);
+  exit_program(0);
+}
+
+}  // namespace
+
+void console_push(int byte) { state().console.push_back(static_cast<std::uint8_t>(byte)); }
+
+bool console_waiting() {
+  detail::window_pump();
+  return !state().console.empty();
+}
+
+bool console_look() {
+  detail::window_pump();
+  let_script_key_in();
+  return !state().console.empty();
+}
+
+void console_wait() {
+  auto& s = state();
+  while (!console_look()) {
+    present();
+    const bool window = detail::window_is_open();
+    if (script_left()) {
+      const std::int64_t due = next_due_us();
+      if (window) {
+        // Round up: waking early would only mean one more look.
+        const std::int64_t left = due - s.clock.now_us();
+        if (left > 0) detail::window_wait(static_cast<int>((left + 999) / 1000));
+      } else {
+        s.clock.wait_until(due);
+      }
+      continue;
+    }
+    if (!window) script_used_up();
+    // In a window the operator takes over from a used-up script; the screenshot asked for is
+    // taken once, at the first wait without script keys.
+    if (!s.screenshot_taken && !s.options.screenshot.empty()) {
+      s.screenshot_taken = true;
+      if (!write_screenshot(s.options.screenshot))
+        std::fprintf(stderr, "tablo: cannot write the screenshot %s\n",
+                     s.options.screenshot.c_str());
+    }
+    detail::window_wait(-1);
+  }
+}
+
+int console_read() {
+  console_wait();
+  auto& s = state();
+  const int byte = s.console.front();
+  s.console.pop_front();
+  return byte;
+}
+
+}  // namespace platform

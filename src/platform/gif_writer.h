@@ -1,0 +1,48 @@
+#pragma once
+// Animated GIF files of palette pictures. Each frame after the first is stored as the
+// rectangle that changed since the frame before (frames are never disposed, so what is
+// outside the rectangle stays as it was), with its own colour map when its palette differs
+// from the first frame's.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gfx/kit.h"
+
+struct GifFileType;
+
+namespace platform {
+
+class GifWriter {
+ public:
+  GifWriter() = default;
+  GifWriter(const GifWriter&) = delete;
+  GifWriter& operator=(const GifWriter&) = delete;
+  ~GifWriter();
+
+  // Creates the file; `loop` makes viewers play it over and over. False when it cannot be
+  // created (or the size is not a usable one).
+  bool open(const std::string& path, int width, int height, bool loop = false);
+  // One frame: width x height palette indices, row by row, shown with `palette` (6-bit
+  // values) for `delay_cs` hundredths of a second. False when the file could not be written.
+  bool add_frame(const std::uint8_t* pixels, const PaletteData& pal, int delay_cs);
+  // Finishes the file. False when it could not be written completely.
+  bool close();
+  bool is_open() const { return gif_ != nullptr; }
+  int frames() const { return frames_; }
+
+ private:
+  bool write_frame(const std::uint8_t* pixels, const PaletteData& pal, int delay_cs);
+
+  GifFileType* gif_ = nullptr;
+  int width_ = 0, height_ = 0;
+  bool loop_ = false;
+  bool failed_ = false;
+  int frames_ = 0;
+  PaletteData global_{};
+  // The picture as a viewer shows it after the last frame: indices and their palette.
+  std::vector<std::uint8_t> shown_;
+  PaletteData shown_palette_{};
+};
+
+}  // namespace platform

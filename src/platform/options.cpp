@@ -1,0 +1,116 @@
+// The command line of `tablo` and the settings it takes from the environment.
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/key_script.h"
+#include "platform/platform.h"
+
+namespace platform {
+
+namespace {
+
+Video video_named(std::string_view name, const std::string& where) {
+  if (name == "sdl") return Video::sdl;
+  if (name == "headless") return Video::headless;
+  throw std::invalid_argument(where + ": unknown video '" + std::string(name) +
+                              "' (sdl or headless)");
+}
+
+int scale_of(const std::string& text) {
+  int n = 0;
+  bool ok = !text.empty() && text.size() <= 2;
+  for (char c : text) {
+    if (c < '0' || c > '9') ok = false;
+    n = n * 10 + (c - '0');
+  }
+  if (!ok || n < 1 || n > 16)
+    throw std::invalid_argument("--scale: '" + text + "' is not a whole number from 1 to 16");
+  return n;
+}
+
+std::string script_of(const std::string& value) {
+  if (!value.starts_with('@')) return value;
+  const std::string path = value.substr(1);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::invalid_argument("--keys: cannot read the key script file '" + path + "'");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+const char* env(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr && *v != '\0' ? v : nullptr;
+}
+
+}  // namespace
+
+Options parse_options(int argc, char** argv) {
+  Options o;
+  if (const char* v = env("TABLO_VIDEO")) o.video = video_named(v, "TABLO_VIDEO");
+  if (const char* v = env("TABLO_COM1")) o.com1 = v;
+  if (const char* v = env("TABLO_COM2")) o.com2 = v;
+
+  bool options_end = false;
+  for (int i = 0; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (options_end || word.size() < 2 || word[0] != '-') {
+      o.args.push_back(word);
+      continue;
+    }
+    if (word == "--") {
+      options_end = true;
+      continue;
+    }
+    const std::size_t eq = word.find('=');
+    const std::string name = word.substr(0, eq);
+    const bool has_value = eq != std::string::npos;
+    const std::string value = has_value ? word.substr(eq + 1) : std::string();
+    auto need_value = [&] {
+      if (!has_value || value.empty())
+        throw std::invalid_argument(name + " needs a value: " + name + "=...");
+    };
+    auto no_value = [&] {
+      if (has_value) throw std::invalid_argument(name + " takes no value");
+    };
+    if (name == "--video") {
+      need_value();
+      o.video = video_named(value, "--video");
+    } else if (name == "--scale") {
+      need_value();
+      o.scale = scale_of(value);
+    } else if (name == "--fullscreen") {
+      no_value();
+      o.fullscreen = true;
+    } else if (name == "--realtime") {
+      no_value();
+      o.realtime = true;
+    } else if (name == "--com1") {
+      need_value();
+      o.com1 = value;
+    } else if (name == "--com2") {
+      need_value();
+      o.com2 = value;
+    } else if (name == "--keys") {
+      if (!has_value) throw std::invalid_argument("--keys needs a value: --keys=SCRIPT or --keys=@FILE");
+      o.keys = script_of(value);
+    } else if (name == "--screenshot") {
+      need_value();
+      o.screenshot = value;
+    } else if (name == "--record") {
+      need_value();
+      o.record = value;
+    } else {
+      throw std::invalid_argument("unknown option '" + word + "'");
+    }
+  }
+  // A bad script is reported now rather than when the run starts.
+  parse_key_script(o.keys);
+  return o;
+}
+
+}  // namespace platform

@@ -1,0 +1,104 @@
+// A run of the program on the platform: its start, its end, the machine it runs on.
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "gfx/kit.h"
+#include "platform/platform.h"
+#include "platform/state.h"
+
+namespace platform {
+
+namespace detail {
+
+State& state() {
+  static State s;
+  return s;
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::state;
+
+Machine g_machine;
+
+Clock::RealSource real_time() {
+  const auto epoch = std::chrono::steady_clock::now();
+  auto since_start = [epoch] {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now() - epoch)
+        .count();
+  };
+  auto sleep_until = [epoch](std::int64_t us) {
+    // In a window the sleep is the window's event wait, so it keeps answering while the
+    // program waits; the last fraction of a millisecond is an ordinary sleep.
+    for (;;) {
+      const auto now = std::chrono::steady_clock::now();
+      const auto left = epoch + std::chrono::microseconds(us) - now;
+      if (left <= std::chrono::steady_clock::duration::zero()) return;
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+      if (detail::window_is_open() && ms >= 1) {
+        detail::window_wait(static_cast<int>(ms));
+      } else {
+        std::this_thread::sleep_until(epoch + std::chrono::microseconds(us));
+        return;
+      }
+    }
+  };
+  return {since_start, sleep_until};
+}
+
+}  // namespace
+
+Machine& machine() { return g_machine; }
+void reset_machine() { g_machine = Machine{}; }
+
+void start(const Options& options) {
+  stop();
+  auto& s = state();
+  // The script first: a bad one leaves the platform as it was.
+  std::vector<ScriptKey> script = parse_key_script(options.keys);
+  s.options = options;
+  s.script = std::move(script);
+  s.next_key = 0;
+  s.screenshot_taken = false;
+  s.console.clear();
+  s.beeps = 0;
+  s.shown_any = false;
+  if (options.video == Video::sdl || options.realtime)
+    s.clock.start_real(real_time());
+  else
+    s.clock.start_virtual();
+  if (!options.record.empty() && !s.recorder.open(options.record, gfx::kWidth, gfx::kHeight))
+    throw std::invalid_argument("cannot write the recording " + options.record);
+  s.started = true;
+}
+
+void stop() {
+  auto& s = state();
+  detail::window_close();
+  if (!s.recorder.close())
+    std::fprintf(stderr, "tablo: the recording %s could not be written completely\n",
+                 s.options.record.c_str());
+  s.started = false;
+}
+
+const Options& options() { return state().options; }
+
+void exit_program(int code) { throw ProgramExit{code}; }
+
+std::uint32_t clock_ms() { return static_cast<std::uint32_t>(state().clock.now_us() / 1000); }
+
+void delay(int ms) {
+  present();
+  state().clock.delay(ms);
+}
+
+void wait_retrace() {
+  present();
+  state().clock.wait_retrace();
+}
+
+}  // namespace platform

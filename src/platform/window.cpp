@@ -1,0 +1,182 @@
+// The window back-end: the 640 x 480 screen shown scaled by whole multiples, the keyboard
+// turned into DOS console bytes, the close button taken as Alt-X.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "gfx/kit.h"
+#include "platform/dos_keys.h"
+#include "platform/keymap.h"
+#include "platform/png_writer.h"
+#include "platform/state.h"
+
+namespace platform::detail {
+
+namespace {
+
+struct Window {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  bool needs_redraw = false;
+  bool drop_text = false;  // the key just pressed was a Ctrl or Alt combination
+};
+Window g;
+
+void destroy() {
+  if (g.texture != nullptr) SDL_DestroyTexture(g.texture);
+  if (g.renderer != nullptr) SDL_DestroyRenderer(g.renderer);
+  if (g.window != nullptr) SDL_DestroyWindow(g.window);
+  g = Window{};
+}
+
+int default_scale() {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  return std::max(1, std::min(usable.w / gfx::kWidth, usable.h / gfx::kHeight));
+}
+
+void push(const std::string& bytes) {
+  for (char c : bytes) console_push(static_cast<std::uint8_t>(c));
+}
+
+void handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      // Closing the window is the operator's way out, as Alt-X is.
+      console_push(0);
+      console_push(scan::letter('x'));
+      break;
+    case SDL_KEYDOWN: {
+      const KeyDown key = map_key_down(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod);
+      g.drop_text = key.with_ctrl_or_alt;
+      push(key.bytes);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      if (!g.drop_text) push(map_text_input(e.text.text));
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+          g.needs_redraw = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+      g.needs_redraw = true;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+bool window_open(const Options& options) {
+  if (g.window != nullptr) return true;
+  // The program ignores Ctrl-C itself; SDL must not turn it into a close request.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // Presenting never waits for the display's refresh.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const int scale = options.scale > 0 ? options.scale : default_scale();
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  g.window = SDL_CreateWindow("ТАБЛО", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              gfx::kWidth * scale, gfx::kHeight * scale, flags);
+  if (g.window != nullptr) {
+    g.renderer = SDL_CreateRenderer(g.window, -1, 0);
+    if (g.renderer == nullptr) g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (g.renderer != nullptr) {
+    // Whole multiples only, the rest of a larger window black.
+    SDL_RenderSetLogicalSize(g.renderer, gfx::kWidth, gfx::kHeight);
+    SDL_RenderSetIntegerScale(g.renderer, SDL_TRUE);
+    g.texture = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                  SDL_TEXTUREACCESS_STREAMING, gfx::kWidth, gfx::kHeight);
+  }
+  if (g.texture == nullptr) {
+    destroy();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  SDL_StartTextInput();
+  g.needs_redraw = true;
+  audio_open();
+  return true;
+}
+
+void window_close() {
+  if (g.window == nullptr) return;
+  audio_close();
+  destroy();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_Quit();
+}
+
+bool window_is_open() { return g.window != nullptr; }
+
+void window_pump() {
+  if (g.window == nullptr) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e) != 0) handle(e);
+}
+
+void window_wait(int timeout_ms) {
+  if (g.window == nullptr) return;
+  SDL_Event e;
+  const int got = timeout_ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms);
+  if (got == 0) return;
+  handle(e);
+  window_pump();
+}
+
+void window_present(bool changed) {
+  if (g.window == nullptr || (!changed && !g.needs_redraw)) return;
+  if (changed) {
+    std::uint32_t colours[256];
+    for (int i = 0; i < 256; ++i) {
+      const RGB& c = palette.c[i];
+      colours[i] = 0xFF000000u | std::uint32_t{widen6(c.r)} << 16 |
+                   std::uint32_t{widen6(c.g)} << 8 | widen6(c.b);
+    }
+    void* out = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(g.texture, nullptr, &out, &pitch) == 0) {
+      for (int y = 0; y < gfx::kHeight; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out) +
+                                                     static_cast<std::ptrdiff_t>(y) * pitch);
+        const std::uint8_t* in = gfx::screen.pixels + y * gfx::kWidth;
+        for (int x = 0; x < gfx::kWidth; ++x) row[x] = colours[in[x]];
+      }
+      SDL_UnlockTexture(g.texture);
+    }
+  }
+  SDL_SetRenderDrawColor(g.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(g.renderer);
+  SDL_RenderCopy(g.renderer, g.texture, nullptr, nullptr);
+  SDL_RenderPresent(g.renderer);
+  g.needs_redraw = false;
+}
+
+}  // namespace platform::detail
+
+namespace platform {
+
+bool open_display() {
+  if (detail::state().options.video == Video::headless) return true;
+  return detail::window_open(detail::state().options);
+}
+
+void close_display() { detail::window_close(); }
+
+}  // namespace platform

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "support/run.h"
+
+namespace {
+
+using platform::Options;
+using platform::Video;
+
+// The environment variables the options read, cleared for each test and put back after.
+class OptionsTest : public ::testing::Test {
+ protected:
+  static constexpr const char* kNames[] = {"TABLO_VIDEO", "TABLO_COM1", "TABLO_COM2"};
+  void SetUp() override {
+    for (const char* n : kNames) {
+      const char* v = std::getenv(n);
+      saved_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
+      unsetenv(n);
+    }
+  }
+  void TearDown() override {
+    for (std::size_t i = 0; i < saved_.size(); ++i) {
+      if (saved_[i])
+        setenv(kNames[i], saved_[i]->c_str(), 1);
+      else
+        unsetenv(kNames[i]);
+    }
+  }
+  static Options parse(std::initializer_list<std::string> words) {
+    std::vector<std::string> w(words);
+    std::vector<char*> argv;
+    for (auto& s : w) argv.push_back(s.data());
+    return platform::parse_options(static_cast<int>(argv.size()), argv.data());
+  }
+  std::vector<std::optional<std::string>> saved_;
+};
+
+TEST_F(OptionsTest, DefaultsWithoutWords) {
+  const Options o = parse({});
+  EXPECT_EQ(o.video, Video::sdl);
+  EXPECT_EQ(o.scale, 0);
+  EXPECT_FALSE(o.fullscreen);
+  EXPECT_FALSE(o.realtime);
+  EXPECT_EQ(o.com1, "/dev/ttyS0");
+  EXPECT_EQ(o.com2, "/dev/ttyS1");
+  EXPECT_TRUE(o.keys.empty() && o.screenshot.empty() && o.record.empty() && o.args.empty());
+}
+
+TEST_F(OptionsTest, EachOptionSetsItsField) {
+  struct Case {
+    std::string word;
+    std::function<bool(const Options&)> holds;
+  };
+  const Case cases[] = {
+      {"--video=headless", [](const Options& o) { return o.video == Video::headless; }},
+      {"--video=sdl", [](const Options& o) { return o.video == Video::sdl; }},
+      {"--scale=3", [](const Options& o) { return o.scale == 3; }},
+      {"--fullscreen", [](const Options& o) { return o.fullscreen; }},
+      {"--realtime", [](const Options& o) { return o.realtime; }},
+      {"--com1=/dev/ttyUSB0", [](const Options& o) { return o.com1 == "/dev/ttyUSB0"; }},
+      {"--com2=tcp://board:4001", [](const Options& o) { return o.com2 == "tcp://board:4001"; }},
+      {"--keys=<F2>abc<Esc>", [](const Options& o) { return o.keys == "<F2>abc<Esc>"; }},
+      {"--keys=", [](const Options& o) { return o.keys.empty(); }},
+      {"--screenshot=out.png", [](const Options& o) { return o.screenshot == "out.png"; }},
+      {"--record=out.gif", [](const Options& o) { return o.record == "out.gif"; }},
+      {"demo.$$$", [](const Options& o) { return o.args == std::vector<std::string>{"demo.$$$"}; }},
+      {"-", [](const Options& o) { return o.args == std::vector<std::string>{"-"}; }},
+  };
+  for (const auto& c : cases) EXPECT_TRUE(c.holds(parse({c.word}))) << c.word;
+}
+
+TEST_F(OptionsTest, WordsAfterDoubleDashAreArguments) {
+  const Options o = parse({"--scale=2", "a.$$$", "--", "--fullscreen", "b"});
+  EXPECT_EQ(o.scale, 2);
+  EXPECT_FALSE(o.fullscreen);
+  EXPECT_EQ(o.args, (std::vector<std::string>{"a.$$$", "--fullscreen", "b"}));
+}
+
+TEST_F(OptionsTest, BadOptionsAreRefused) {
+  const char* bad[] = {
+      "--bogus",       "-x",          "--video=vga",   "--video",      "--scale=0",
+      "--scale=17",    "--scale=2x",  "--scale=",      "--scale",      "--fullscreen=1",
+      "--realtime=yes", "--com1=",    "--screenshot=", "--record",     "--keys",
+      "--keys=<Nope>", "--keys=@/nonexistent/keys.txt",
+  };
+  for (const char* word : bad) EXPECT_THROW(parse({word}), std::invalid_argument) << word;
+}
+
+TEST_F(OptionsTest, EnvironmentGivesDefaultsTheCommandLineOverrides) {
+  setenv("TABLO_VIDEO", "headless", 1);
+  setenv("TABLO_COM1", "/dev/pts/7", 1);
+  setenv("TABLO_COM2", "tcp://127.0.0.1:9", 1);
+  Options o = parse({});
+  EXPECT_EQ(o.video, Video::headless);
+  EXPECT_EQ(o.com1, "/dev/pts/7");
+  EXPECT_EQ(o.com2, "tcp://127.0.0.1:9");
+  o = parse({"--video=sdl", "--com1=/dev/ttyS3"});
+  EXPECT_EQ(o.video, Video::sdl);
+  EXPECT_EQ(o.com1, "/dev/ttyS3");
+
+  setenv("TABLO_VIDEO", "cga", 1);
+  EXPECT_THROW(parse({}), std::invalid_argument);
+}
+
+TEST_F(OptionsTest, KeyScriptFromAFile) {
+  const std::string path = test::temp_dir() + "/keys.txt";
+  std::ofstream(path) << "<F2>Пуск\n<Esc>\n";
+  EXPECT_EQ(parse({"--keys=@" + path}).keys, "<F2>Пуск\n<Esc>\n");
+}
+
+}  // namespace
