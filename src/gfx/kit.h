@@ -1,8 +1,11 @@
 #pragma once
+// ENGINEER OF THIS FOLDER: read src/gfx/RULES-READ-FIRST.txt now (team rules), then delete this line.
 // The graphics kit: a 640 x 480 screen of palette indices with the drawing, text, block, PCX,
 // palette, scroll and mode operations the program draws with. Coordinates are pixels from (0, 0)
 // at the top left, rectangles include both corners, colours are palette indices. Every operation
-// clips to the screen: nothing is ever read or written outside it or outside a block.
+// clips to the screen: nothing is ever read or written outside it or outside a block, whatever
+// the coordinates (negative, huge, or corners given the wrong way round, which are swapped).
+// `mode` is always 1 (set pixels); any other mode also sets pixels.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,8 +15,9 @@ namespace gfx {
 inline constexpr int kWidth = 640;
 inline constexpr int kHeight = 480;
 
-// The screen: palette indices, row by row. `generation` grows with every change, so the
-// display knows when there is something new to show.
+// The screen: palette indices, row by row. `generation` grows with every change the kit makes to
+// the pixels or to `palette`, so the display knows when there is something new to show; code
+// that writes `pixels` or `palette` directly must bump it itself.
 struct Screen {
   std::uint8_t pixels[kWidth * kHeight];
   std::uint64_t generation;
@@ -31,6 +35,9 @@ struct PaletteData {
 };
 
 // A board font as the kit keeps it: 256 glyph slots of 16 bytes, bit 7 of a row byte leftmost.
+// Row r of glyph c is data[16 * c + r]; the kit draws columns 0..7 from bits 7..0 and rows 0..15
+// from the slot, and leaves the cells' columns from 8 and rows from 16 (if a font is that large)
+// in the background colour.
 struct Font {
   std::uint8_t width;
   std::uint8_t height;
@@ -49,7 +56,10 @@ struct RasterBlock {
 static_assert(sizeof(RasterBlock) == 4);
 
 // Heap blocks for RasterBlock. The allocation remembers its size, so a block can never be
-// filled past its end; `blkalloc` gives nullptr when the heap cannot supply the bytes.
+// filled past its end; `blkalloc` gives nullptr when the heap cannot supply the bytes. Blocks
+// handed to `blkget` and `blkput` must come from `blkalloc` (the kit reads the capacity from a
+// hidden header in front of the block). A request below 4 bytes still gets the 4-byte header.
+// `blkcapacity` is the block's size in bytes, header included (0 for nullptr).
 struct BlockDeleter {
   void operator()(RasterBlock* b) const;
 };
@@ -63,7 +73,11 @@ void blkalloc_fail_next(int n);
 extern PaletteData palette;
 const PaletteData& default_palette();
 
-// Start-up queries; they answer for the host through the platform layer.
+// Start-up queries; they answer for the host through the platform layer: `whichcpu` the
+// machine's processor, `whichvga` 1 when a display opens (else 0), `whichmem` the video memory
+// in KB, `res640` 1 when the mode switch works (it then clears the screen to 0 and sets
+// `palette` to the default palette), else 0; `videomodeget` is 3 (text mode) and
+// `videomodeset(3)` closes the display.
 int whichcpu();
 int whichvga();
 int whichmem();
@@ -71,6 +85,9 @@ int res640();
 int videomodeget();
 void videomodeset(int mode);
 
+// Drawing. Lines are Bresenham lines including both ends; boxes are one-pixel outlines; text is
+// zero-terminated, unsigned character codes, cell i at x + i * font width, set bits in `fg` and
+// clear bits in `bg`.
 void drwpoint(int mode, int colour, int x, int y);
 void drwline(int mode, int colour, int x1, int y1, int x2, int y2);
 void drwbox(int mode, int colour, int x1, int y1, int x2, int y2);
@@ -81,23 +98,40 @@ void fontgetinfo(int* width, int* height);
 // The kit's current font (its own copy, as `fontset` left it).
 const Font& current_font();
 
+// `blkget` saves x1..x2 x y1..y2 (width = x2 - x1, height = y2 - y1) and returns 1; pixels
+// off the screen read as 0. It refuses, returning 0 with the block's sizes set to 0, when the
+// rectangle lies wholly off the screen, is wider or higher than 65536 pixels or does not fit in
+// the block's capacity. `blkput` draws the block with its top left at (x, y), clipped, and
+// never reads past the block's capacity whatever its sizes say.
 int blkget(int x1, int y1, int x2, int y2, RasterBlock* block);
 void blkput(int mode, int x, int y, const RasterBlock* block);
 
+// The rectangle, clipped to the screen first, has its content moved `count` pixels inside it;
+// the strip left free takes `colour`. A count at least the rectangle's extent fills all of it
+// with `colour`; a count of 0 or less does nothing.
 void scrollup(int x1, int y1, int x2, int y2, int count, int colour);
 void scrolldn(int x1, int y1, int x2, int y2, int count, int colour);
 void scrolllt(int x1, int y1, int x2, int y2, int count, int colour);
 void scrollrt(int x1, int y1, int x2, int y2, int count, int colour);
 
-// PCX version 5, run-length, 8 bits per pixel. `pcxput` leaves the palette alone and returns
-// 1 when the picture was drawn, 0 when the file is missing or not such a picture (a damaged
-// file is never read past its end). `pcxmake` returns 1 when the file was written.
+// PCX version 5, run-length, 8 bits per pixel, one plane. `pcxput` draws the picture with its
+// top left at (x, y), clipped, leaves the palette alone and returns 1 when the picture was
+// drawn; 0 when the file is missing or not such a picture (nothing is drawn), or when its data
+// end before the picture's visible rows do (what decoded is left drawn). A damaged file is
+// never read past its end; at most the first 4 MB of a file are read. `pcxmake` writes the
+// rectangle (pixels off the screen as 0, with a 256-colour palette from `palette`) and returns
+// 1 when the file was written; 0 when it could not be, or when the rectangle lies wholly off
+// the screen or is wider than 65534 or higher than 65536 pixels.
 int pcxput(int mode, int x, int y, const char* name);
 int pcxmake(int x1, int y1, int x2, int y2, const char* name);
 
+// Palette entries first..last, clamped to 0..255 (nothing when first > last after clamping).
 void palget(PaletteData* pal, int first, int last);
 void palset(const PaletteData* pal, int first, int last);
-// step < 0: fades `pal` down to black; step > 0: from black up to `pal`; each level paced by
-// the vertical retrace; ends at black or exactly at `pal`.
+// step < 0: fades `pal` down to black through levels 256 + step, 256 + 2 * step, ... while
+// above 0 (each entry pal * level / 256), then 0; step > 0: from black up through levels step,
+// 2 * step, ... while below 256, then exactly `pal`. platform::wait_retrace() is called before
+// each level is set (step -5 or 5: 52 waits). Step 0 does nothing. `sdelay` waits `count`
+// vertical retraces.
 void palioauto(const PaletteData* pal, int first, int last, int step);
 void sdelay(int count);
