@@ -10,6 +10,7 @@
 #include "gfx/kit.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
+#include "simulator/render.h"
 
 namespace {
 
@@ -133,6 +134,11 @@ const Command commands[] = {
      "wide; --bold widens every stroke one dot to the right",
      cmd_psf2fon},
     {"splash", "OUT.pcx", "draw the start-up picture (zv.pcx) with font 0 (fon0.fon)", cmd_splash},
+    {"render", "FILE [--from=N] [--gif=OUT.gif] [--frames=DIR] [--scale=S]",
+     "play a message file on the board as F5 in the editor plays it, from byte N (0), in "
+     "virtual time; --gif writes the play as an animated GIF (scale S, 3), --frames one PNG "
+     "of the board per frame and timeline.txt; prints the play's length",
+     [](const Args& args) { return render::command(args); }},
 };
 
 void print_usage(std::FILE* to) {

@@ -1,0 +1,255 @@
+// `tabloctl render`: a message file played on the imitated board, kept as frames.
+#include "simulator/render.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "editor/message_buffer.h"
+#include "files/message_file.h"
+#include "fonts/fonts.h"
+#include "gfx/kit.h"
+#include "platform/gif_writer.h"
+#include "platform/platform.h"
+#include "platform/png_writer.h"
+#include "shell/program.h"
+#include "simulator/imitat.h"
+
+namespace render {
+
+namespace {
+
+constexpr std::uint8_t kEndSlot = ' ';
+constexpr std::size_t kFrameBytes = std::size_t{kWidth} * kHeight;
+
+Play* g_play = nullptr;
+std::uint32_t g_start_ms = 0;
+
+void board_pixels(std::vector<std::uint8_t>& into) {
+  into.resize(kFrameBytes);
+  for (int y = 0; y < kHeight; ++y)
+    std::memcpy(into.data() + std::size_t{kWidth} * y,
+                gfx::screen.pixels + (kY + y) * gfx::kWidth + kX, kWidth);
+}
+
+// The board as each present shows it: a new frame, unless it did not change. A picture
+// replaced at the same moment was never seen and is dropped.
+void on_present(std::uint32_t clock_ms) {
+  if (g_play == nullptr) return;
+  Frame frame;
+  board_pixels(frame.pixels);
+  frame.at_ms = clock_ms - g_start_ms;
+  auto& frames = g_play->frames;
+  if (!frames.empty() && frames.back().at_ms == frame.at_ms) frames.pop_back();
+  if (!frames.empty() && frames.back().pixels == frame.pixels) return;
+  frames.push_back(std::move(frame));
+}
+
+// The form the editor gives a message: the end slot after it (at 0 for an empty one), zeros
+// after that.
+void open_for_play() {
+  const bool empty = xvost < 0 || (xvost == 0 && text_buf[0] == 0);
+  xvost = empty ? 0 : static_cast<std::int16_t>(std::min(xvost + 1, kCapacity));
+  text_buf[xvost] = kEndSlot;
+  clear_after(xvost);
+}
+
+struct Request {
+  std::string file;
+  int from = 0;
+  std::string gif;
+  std::string frames;
+  int scale = 3;
+};
+
+struct BadCommandLine {
+  std::string message;
+};
+
+int number(const std::string& option, const std::string& text, int lo, int hi) {
+  int v = 0;
+  const char* end = text.data() + text.size();
+  const auto [p, ec] = std::from_chars(text.data(), end, v);
+  if (text.empty() || ec != std::errc{} || p != end || v < lo || v > hi)
+    throw BadCommandLine{option + " wants a whole number from " + std::to_string(lo) + " to " +
+                         std::to_string(hi) + ", not '" + text + "'"};
+  return v;
+}
+
+Request parse(const std::vector<std::string>& args) {
+  Request r;
+  bool have_file = false;
+  for (const auto& a : args) {
+    auto value = [&](const char* name) -> std::optional<std::string> {
+      const std::string prefix = std::string(name) + "=";
+      if (a.rfind(prefix, 0) != 0) return std::nullopt;
+      return a.substr(prefix.size());
+    };
+    if (auto v = value("--from")) {
+      r.from = number("--from", *v, 0, kCapacity);
+    } else if (auto g = value("--gif")) {
+      if (g->empty()) throw BadCommandLine{"--gif wants a file name"};
+      r.gif = *g;
+    } else if (auto f = value("--frames")) {
+      if (f->empty()) throw BadCommandLine{"--frames wants a directory"};
+      r.frames = *f;
+    } else if (auto s = value("--scale")) {
+      r.scale = number("--scale", *s, 1, 16);
+    } else if (a.size() > 1 && a[0] == '-') {
+      throw BadCommandLine{"unknown option " + a};
+    } else if (have_file) {
+      throw BadCommandLine{"one message file only"};
+    } else {
+      r.file = a;
+      have_file = true;
+    }
+  }
+  if (!have_file) throw BadCommandLine{"no message file named"};
+  return r;
+}
+
+// Checks the file before the loader sees it, which would ask the operator about a file too
+// large to load. Empty when it will load.
+std::string unreadable(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return path + ": no such file";
+  if (!S_ISREG(st.st_mode)) return path + ": not a message file";
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return path + ": cannot be read";
+  std::fclose(f);
+  if (st.st_size > kCapacity)
+    return path + ": too large for a message (" + std::to_string(st.st_size) + " bytes, at most " +
+           std::to_string(kCapacity) + ")";
+  return {};
+}
+
+// Frame k is shown until frame k + 1 (the last one until the end of the play). Rounded on the
+// clock rather than per frame, so the delays add up to the play's length.
+int delay_cs(const Play& play, std::size_t k) {
+  const std::uint32_t end = k + 1 < play.frames.size() ? play.frames[k + 1].at_ms : play.total_ms;
+  return static_cast<int>((end + 5) / 10) - static_cast<int>((play.frames[k].at_ms + 5) / 10);
+}
+
+bool write_gif(const Play& play, const std::string& path, int scale) {
+  platform::GifWriter gif;
+  if (!gif.open(path, kWidth * scale, kHeight * scale, true)) return false;
+  std::vector<std::uint8_t> big(kFrameBytes * scale * scale);
+  for (std::size_t k = 0; k < play.frames.size(); ++k) {
+    const auto& px = play.frames[k].pixels;
+    for (int y = 0; y < kHeight * scale; ++y)
+      for (int x = 0; x < kWidth * scale; ++x)
+        big[static_cast<std::size_t>(y * kWidth * scale + x)] =
+            px[static_cast<std::size_t>(y / scale * kWidth + x / scale)];
+    if (!gif.add_frame(big.data(), palette, delay_cs(play, k))) return false;
+  }
+  return gif.close();
+}
+
+bool write_frames(const Play& play, const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!std::filesystem::is_directory(dir)) return false;
+  std::FILE* timeline = std::fopen((dir + "/timeline.txt").c_str(), "w");
+  if (timeline == nullptr) return false;
+  bool ok = true;
+  for (std::size_t k = 0; k < play.frames.size() && ok; ++k) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame-%05zu.png", k);
+    ok = platform::write_png_indexed(dir + name, play.frames[k].pixels.data(), kWidth, kHeight,
+                                     palette);
+    ok = ok && std::fprintf(timeline, "%zu %u\n", k, static_cast<unsigned>(play.frames[k].at_ms)) > 0;
+  }
+  ok = std::fclose(timeline) == 0 && ok;
+  return ok;
+}
+
+}  // namespace
+
+Play play_from(int from) {
+  Play play;
+  adr_text = static_cast<std::int16_t>(from);
+  golova = static_cast<std::int16_t>(from - from % 50);
+  curx = static_cast<std::int16_t>(50 + 8 * (from % 50));
+  cury = 50;
+  tek_font = static_cast<std::uint8_t>(font_at(from));
+  load_font();
+  if (!blkcur) blkcur = blkalloc(85);
+  drwfillbox(1, 0, kX, kY, kX + kWidth - 1, kY + kHeight - 1);
+
+  g_play = &play;
+  g_start_ms = platform::clock_ms();
+  const platform::PresentHook before = platform::set_present_hook(on_present);
+  imitat();
+  platform::set_present_hook(before);
+  g_play = nullptr;
+  play.total_ms = platform::clock_ms() - g_start_ms;
+  // A play without a single wait still shows one picture: the board it leaves.
+  if (play.frames.empty()) {
+    Frame last;
+    board_pixels(last.pixels);
+    play.frames.push_back(std::move(last));
+  }
+  return play;
+}
+
+int command(const std::vector<std::string>& args) {
+  Request r;
+  try {
+    r = parse(args);
+  } catch (const BadCommandLine& e) {
+    std::fprintf(stderr,
+                 "tabloctl render: %s\nUsage: tabloctl render FILE [--from=N] [--gif=OUT.gif] "
+                 "[--frames=DIR] [--scale=S]\n",
+                 e.message.c_str());
+    return 2;
+  }
+  if (const std::string why = unreadable(r.file); !why.empty()) {
+    std::fprintf(stderr, "tabloctl render: %s\n", why.c_str());
+    return 1;
+  }
+
+  platform::Options options;
+  options.video = platform::Video::headless;
+  platform::start(options);
+  struct StopAtEnd {
+    ~StopAtEnd() { platform::stop(); }
+  } stop_at_end;
+  reset_program_state();
+  read_fonts();
+  res640();
+  if (load_file(r.file.c_str()) != 0) {
+    std::fprintf(stderr, "tabloctl render: %s: cannot be loaded\n", r.file.c_str());
+    return 1;
+  }
+  open_for_play();
+  if (r.from > xvost) {
+    std::fprintf(stderr,
+                 "tabloctl render: --from=%d lies past the end of the message (the end slot is "
+                 "at %d)\n",
+                 r.from, xvost);
+    return 2;
+  }
+
+  const Play play = play_from(r.from);
+
+  if (!r.gif.empty() && !write_gif(play, r.gif, r.scale)) {
+    std::fprintf(stderr, "tabloctl render: cannot write %s\n", r.gif.c_str());
+    return 1;
+  }
+  if (!r.frames.empty() && !write_frames(play, r.frames)) {
+    std::fprintf(stderr, "tabloctl render: cannot write the frames into %s\n", r.frames.c_str());
+    return 1;
+  }
+  std::printf("frames: %zu\n", play.frames.size());
+  std::printf("total: %u ms\n", static_cast<unsigned>(play.total_ms));
+  return 0;
+}
+
+}  // namespace render

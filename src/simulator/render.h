@@ -1,0 +1,32 @@
+#pragma once
+// `tabloctl render`: plays a message file as F5 in the editor plays it, in virtual time, and
+// keeps every picture the board shows at a wait, with the moment it appeared.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace render {
+
+// The board rectangle, margin column included.
+inline constexpr int kX = 152, kY = 409;
+inline constexpr int kWidth = 289, kHeight = 24;
+
+struct Frame {
+  std::vector<std::uint8_t> pixels;  // kWidth x kHeight palette indices, row by row
+  std::uint32_t at_ms = 0;           // from the start of the play
+};
+
+struct Play {
+  std::vector<Frame> frames;  // a frame equal to the one before it is left out
+  std::uint32_t total_ms = 0;
+};
+
+// Plays the message now in the buffer (in its editing form) from the cursor at `from`, on a
+// dark board, in the platform's current run. Needs the fonts read.
+Play play_from(int from);
+
+// The command: `render FILE [--from=N] [--gif=OUT.gif] [--frames=DIR] [--scale=S]`. Prints
+// what went wrong on stderr; returns the exit code (0 done, 1 failed, 2 a bad command line).
+int command(const std::vector<std::string>& args);
+
+}  // namespace render
