@@ -10,6 +10,7 @@ psf=/usr/share/console-cyrillic
 data="$root/data"
 
 [ -x "$tabloctl" ] || { echo "no tabloctl at $tabloctl: build it first" >&2; exit 1; }
+tabloctl="$(cd "$(dirname "$tabloctl")" && pwd)/$(basename "$tabloctl")"  # used from data/ too
 [ -d "$psf" ] || { echo "no $psf: install the Debian package console-cyrillic" >&2; exit 1; }
 
 # Font 0 is also the interface font: an exact copy of the 8 x 8 code page 866 font.

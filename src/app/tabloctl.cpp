@@ -110,6 +110,8 @@ int cmd_splash(const Args& args) {
   read_fonts();
   tek_font = 0;
   load_font();
+  // No video mode here: the palette the file carries is the one the editor's screen starts with.
+  palset(&default_palette(), 0, 255);
   draw_splash();
   if (pcxmake(0, 0, kSplashW - 1, kSplashH - 1, args[0].c_str()) != 1) {
     std::fprintf(stderr, "tabloctl splash: cannot write %s\n", args[0].c_str());
