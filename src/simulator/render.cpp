@@ -172,6 +172,12 @@ bool write_frames(const Play& play, const std::string& dir) {
 
 }  // namespace
 
+bool load_for_play(const std::string& path) {
+  if (load_file(path.c_str()) != 0) return false;
+  open_for_play();
+  return true;
+}
+
 Play play_from(int from) {
   Play play;
   adr_text = static_cast<std::int16_t>(from);
@@ -224,11 +230,10 @@ int command(const std::vector<std::string>& args) {
   reset_program_state();
   read_fonts();
   res640();
-  if (load_file(r.file.c_str()) != 0) {
+  if (!load_for_play(r.file)) {
     std::fprintf(stderr, "tabloctl render: %s: cannot be loaded\n", r.file.c_str());
     return 1;
   }
-  open_for_play();
   if (r.from > xvost) {
     std::fprintf(stderr,
                  "tabloctl render: --from=%d lies past the end of the message (the end slot is "

@@ -21,6 +21,10 @@ struct Play {
   std::uint32_t total_ms = 0;
 };
 
+// Loads a message file and gives it the form the editor plays it in (end slot, zeros after).
+// False when it cannot be loaded; needs a started platform run.
+bool load_for_play(const std::string& path);
+
 // Plays the message now in the buffer (in its editing form) from the cursor at `from`, on a
 // dark board, in the platform's current run. Needs the fonts read.
 Play play_from(int from);

@@ -1,0 +1,227 @@
+// tabloctl render: the GIF and the frames of a play, the errors of its command line, and the
+// demo message played whole.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board_support.h"
+#include "platform/png_writer.h"
+#include "support/run.h"
+
+namespace {
+
+using namespace simtest;
+
+struct Result {
+  int code = -1;
+  std::string out, err;
+};
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+Result run(const std::string& command) {
+  const std::string dir = test::temp_dir();
+  const int status = std::system((command + " >" + dir + "/out 2>" + dir + "/err").c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir + "/out"), slurp(dir + "/err")};
+}
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+Result render(const std::string& args) {
+  return run(std::string(TABLO_TABLOCTL_EXE) + " render " + args);
+}
+
+std::string message_file(const std::string& bytes) {
+  const std::string path = test::temp_dir() + "/m.$$$";
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+std::string last_line(const std::string& text) {
+  std::string t = text;
+  while (!t.empty() && t.back() == '\n') t.pop_back();
+  return t.substr(t.rfind('\n') == std::string::npos ? 0 : t.rfind('\n') + 1);
+}
+
+int printed_frames(const std::string& out) {
+  const auto at = out.find("frames: ");
+  return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + 8);
+}
+
+bool have_identify() { return std::system("identify -version >/dev/null 2>&1") == 0; }
+
+// Frame count, width, height and the sum of the delays (ms) of a GIF, as ImageMagick sees it.
+struct GifFacts {
+  int frames = 0, width = 0, height = 0, total_ms = 0;
+};
+GifFacts identify(const std::string& gif) {
+  const Result r = run("identify -format '%T %W %H\\n' " + quoted(gif));
+  GifFacts f;
+  std::istringstream lines(r.out);
+  for (int cs, w, h; lines >> cs >> w >> h;) {
+    ++f.frames;
+    f.total_ms += 10 * cs;
+    f.width = w;
+    f.height = h;
+  }
+  return f;
+}
+
+TEST(Render, WritesAGifWhoseDelaysAreThePlay) {
+  if (!have_identify()) GTEST_SKIP() << "ImageMagick's identify is not installed";
+  const std::string file = message_file("AB");
+  for (int scale : {3, 1}) {
+    SCOPED_TRACE(scale);
+    const std::string gif = test::temp_dir() + "/play.gif";
+    const Result r = render(quoted(file) + " --gif=" + quoted(gif) +
+                            (scale == 3 ? "" : " --scale=" + std::to_string(scale)));
+    ASSERT_EQ(r.code, 0) << r.err;
+    // A, B and the end slot, eight column steps of 20 ms each.
+    EXPECT_EQ(last_line(r.out), "total: 480 ms");
+    const GifFacts f = identify(gif);
+    EXPECT_EQ(f.frames, printed_frames(r.out));
+    EXPECT_GT(f.frames, 1);
+    EXPECT_EQ(f.total_ms, 480);
+    EXPECT_EQ(f.width, 289 * scale);
+    EXPECT_EQ(f.height, 24 * scale);
+  }
+}
+
+TEST(Render, WritesOnePngPerFrameAndTheTimeline) {
+  const std::string dir = test::temp_dir() + "/frames";
+  // From index 1: A, B and the end slot; X stays off the board.
+  const Result r = render(quoted(message_file("XAB")) + " --from=1 --frames=" + quoted(dir));
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(last_line(r.out), "total: 480 ms");
+  const int frames = printed_frames(r.out);
+  ASSERT_GT(frames, 1);
+
+  std::ifstream timeline(dir + "/timeline.txt");
+  int k = 0, previous = -1;
+  for (int number, at; timeline >> number >> at; ++k) {
+    EXPECT_EQ(number, k);
+    EXPECT_GT(at, previous);
+    EXPECT_LT(at, 480);
+    EXPECT_EQ(at % 20, 0);
+    previous = at;
+  }
+  EXPECT_EQ(k, frames);
+  EXPECT_EQ(previous, 460);  // the last column step
+
+  char name[32];
+  std::snprintf(name, sizeof name, "/frame-%05d.png", frames - 1);
+  const auto last = platform::read_png_indexed(dir + name);
+  ASSERT_TRUE(last.has_value());
+  ASSERT_EQ(last->width, 289);
+  ASSERT_EQ(last->height, 24);
+  // A in cell 9, B in cell 10, the end slot's space in cell 11, on the LED grid.
+  const Picture expected = cells(text_picture(0, "         AB "), 9, 11, dark_picture());
+  for (int r8 = 0; r8 < 8; ++r8)
+    for (int c = 0; c < 96; ++c)
+      for (int d = 0; d < 9; ++d)
+        ASSERT_EQ(last->pixels[(3 * r8 + d / 3) * 289 + 3 * c + d % 3], expected[r8][c])
+            << c << "," << r8;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/frame-" + std::to_string(100000 + frames).substr(1) + ".png"));
+  // Colours are the default palette's: 12 light red.
+  EXPECT_EQ(last->palette.at(12), (std::array<std::uint8_t, 3>{0xFF, 0x55, 0x55}));
+}
+
+TEST(Render, AnEmptyMessageIsOneDarkFrame) {
+  const std::string dir = test::temp_dir() + "/frames";
+  const Result r = render(quoted(message_file("")) + " --frames=" + quoted(dir));
+  ASSERT_EQ(r.code, 0) << r.err;
+  // The editor opens an empty message with the end slot at 0: one space runs in.
+  EXPECT_EQ(last_line(r.out), "total: 160 ms");
+}
+
+TEST(Render, RefusesWhatItCannotDo) {
+  const std::string dir = test::temp_dir();
+  const std::string ok = message_file("AB");
+  const std::string big = dir + "/big.$$$";
+  std::ofstream(big, std::ios::binary) << std::string(5901, 'x');
+  struct Case {
+    std::string args;
+    int code;
+    const char* says;
+  };
+  const Case cases[] = {
+      {quoted(dir + "/missing.$$$"), 1, "no such file"},
+      {quoted(big), 1, "too large"},
+      {quoted(dir), 1, "not a message file"},
+      {"", 2, "no message file"},
+      {quoted(ok) + " " + quoted(ok), 2, "one message file"},
+      {quoted(ok) + " --speed=2", 2, "unknown option --speed=2"},
+      {quoted(ok) + " --from=x", 2, "--from"},
+      {quoted(ok) + " --from=-1", 2, "--from"},
+      {quoted(ok) + " --from=3", 2, "past the end"},
+      {quoted(ok) + " --scale=0", 2, "--scale"},
+      {quoted(ok) + " --gif=", 2, "--gif"},
+      {quoted(ok) + " --gif=" + quoted(dir + "/no/such/dir/a.gif"), 1, "cannot write"},
+      {quoted(ok) + " --frames=" + quoted(big), 1, "cannot write the frames"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Result r = render(c.args);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("total:"), std::string::npos);
+  }
+}
+
+// The waits of each element as the board's effects are timed; fast fill depends on its group.
+int waits_of(const std::vector<std::uint8_t>& m, std::size_t& at) {
+  static const std::map<int, int> group = {
+      {2, 960},  {5, 8700}, {8, 1920}, {9, 1920},  {10, 4940}, {11, 1920}, {12, 320},
+      {13, 1920}, {14, 160}, {15, 6000}, {16, 720}, {24, 0},    {25, 390},  {26, 390},
+      {27, 390}, {28, 390}, {29, 240},  {30, 3840}, {31, 900}};
+  static const std::map<int, int> plain = {{1, 0}, {3, 980}, {7, 500}, {21, 960}, {23, 3400}};
+  const int b = m[at];
+  if (b == 22) {
+    int ms = 0;
+    for (int n = 0; n < 12; ++n)
+      if (m[at + 1 + n] != ' ') ms += 160 + 20 * (11 - n);
+    at += 13;
+    return ms;
+  }
+  if (group.count(b)) {
+    at += 13;
+    return group.at(b);
+  }
+  ++at;
+  if (plain.count(b)) return plain.at(b);
+  if (b >= 17 && b <= 20) return 0;
+  return 160;
+}
+
+TEST(Render, TheDemoPlaysEveryEffectInAllFontsForTheSumOfItsWaits) {
+  const std::string demo = test::data_dir() + "/examples/demo.$$$";
+  const std::string bytes = slurp(demo);
+  std::vector<std::uint8_t> m(bytes.begin(), bytes.end());
+  m.push_back(' ');  // the end slot
+  std::map<int, int> seen;
+  int expected = 0;
+  for (std::size_t at = 0; at < m.size();) {
+    ++seen[m[at]];
+    expected += waits_of(m, at);
+  }
+  for (int code : {1, 2, 3, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 21, 22, 23, 24, 25, 26, 27,
+                   28, 29, 30, 31})
+    EXPECT_EQ(seen[code], 1) << code;
+  for (int font_code : {17, 18, 19, 20}) EXPECT_GE(seen[font_code], 1) << font_code;
+
+  const Result r = render(quoted(demo));
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(last_line(r.out), "total: " + std::to_string(expected) + " ms");
+}
+
+}  // namespace
