@@ -173,6 +173,7 @@ void next_font() {
   else
     text_buf[adr_text] = code;
   redraw_keeping_font();
+  put_font();  // the redraw showed the font of the view's first cell
   limit(1);
   set_cursor();
   yes_edit = 1;

@@ -145,10 +145,10 @@ void test_font() {
     put_font();
     return;
   }
-  if (tek_font != 0) {
-    make_font_current(0);
-    put_font();
-  }
+  // No font code before the cursor: font 0. The indicator is drawn in any case, since a redraw
+  // of the view may have left it showing the font of its first cell.
+  if (tek_font != 0) make_font_current(0);
+  put_font();
 }
 
 void put_font() {
