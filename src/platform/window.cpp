@@ -11,6 +11,20 @@
 #include "platform/png_writer.h"
 #include "platform/state.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TABLO_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TABLO_SANITIZED 1
+#endif
+#endif
+
+#ifdef TABLO_SANITIZED
+// The system's D-Bus library keeps a buffer for the life of the process that the leak checker
+// cannot see from anywhere.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
 namespace platform::detail {
 
 namespace {
@@ -87,7 +101,11 @@ bool window_open(const Options& options) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // Presenting never waits for the display's refresh.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+#ifdef TABLO_SANITIZED
+  // The leak checker cannot walk the thread-local storage of the OpenGL drivers.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+#endif
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const int scale = options.scale > 0 ? options.scale : default_scale();
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -106,7 +124,6 @@ bool window_open(const Options& options) {
   }
   if (g.texture == nullptr) {
     destroy();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   SDL_StartTextInput();
@@ -119,8 +136,8 @@ void window_close() {
   if (g.window == nullptr) return;
   audio_close();
   destroy();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  SDL_Quit();
+  // The video subsystem stays up until the process ends: shutting it down leaves behind what
+  // its helper libraries allocated, and a later window reuses it.
 }
 
 bool window_is_open() { return g.window != nullptr; }

@@ -1,0 +1,85 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "gfx/kit.h"
+#include "platform/platform.h"
+
+namespace {
+
+// A real window: only where there is an X display (the suite runs these under xvfb-run).
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') GTEST_SKIP() << "no DISPLAY";
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // silent beeps
+    platform::Options o;
+    o.video = platform::Video::sdl;
+    o.scale = 1;
+    platform::start(o);
+    ASSERT_TRUE(platform::open_display());
+  }
+  void TearDown() override { platform::stop(); }
+
+  static std::vector<int> read_all() {
+    std::vector<int> bytes;
+    while (platform::console_waiting()) bytes.push_back(platform::console_read());
+    return bytes;
+  }
+  static void key(SDL_Keycode sym, SDL_Scancode code, std::uint16_t mod) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = code;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+  }
+  static void text(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+    SDL_PushEvent(&e);
+  }
+};
+
+TEST_F(Window, PresentsAndTakesKeys) {
+  gfx::screen.pixels[0] = 15;
+  ++gfx::screen.generation;
+  platform::present();
+  platform::delay(1);
+
+  key(SDLK_F1, SDL_SCANCODE_F1, KMOD_NONE);
+  text("ж");
+  key(SDLK_x, SDL_SCANCODE_X, KMOD_LALT);
+  text("x");  // what SDL may send along with Alt-X: not typed
+  key(SDLK_y, SDL_SCANCODE_Y, KMOD_NONE);
+  text("y");
+  EXPECT_TRUE(platform::console_look());
+  EXPECT_EQ(read_all(), (std::vector<int>{0, 59, 0xA6, 0, 45, 'y'}));
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_EQ(platform::console_read(), 0);
+  EXPECT_EQ(platform::console_read(), 45);
+
+  platform::speaker_beep();
+  EXPECT_EQ(platform::beep_count(), 1);
+}
+
+TEST_F(Window, ScriptKeysArriveInRealTime) {
+  platform::stop();
+  platform::Options o;
+  o.video = platform::Video::sdl;
+  o.scale = 1;
+  o.keys = "<+30>a";
+  platform::start(o);
+  ASSERT_TRUE(platform::open_display());
+  EXPECT_EQ(platform::console_read(), 'a');
+  EXPECT_GE(platform::clock_ms(), 30u);
+}
+
+}  // namespace
