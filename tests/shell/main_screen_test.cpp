@@ -57,9 +57,12 @@ TEST(MainScreen, MatchesTheReferencePictureBesideTheCreditLines) {
                       << int(ref.at(x, y));
     }
   EXPECT_EQ(differences, 0);
-  for (int i = 0; i < 256; ++i) {
+  // The picture's palette names the sixteen colours of the screen.
+  for (int i = 0; i < 16; ++i) {
     const RGB c = palette.c[i];
     EXPECT_EQ(ref.palette[3 * i], (c.r << 2) | (c.r >> 4)) << "palette entry " << i;
+    EXPECT_EQ(ref.palette[3 * i + 1], (c.g << 2) | (c.g >> 4)) << "palette entry " << i;
+    EXPECT_EQ(ref.palette[3 * i + 2], (c.b << 2) | (c.b >> 4)) << "palette entry " << i;
   }
 }
 
@@ -98,7 +101,9 @@ TEST(MainScreen, ButtonsLegendSignCounterAndFileLine) {
   EXPECT_TRUE(shows_text(10, 10, "Текущий файл:"_cp, 14, 8));
   EXPECT_TRUE(shows_text(129, 10, "noname", 14, 8));
   EXPECT_TRUE(shows_text(160, 462, "1", 10, 8));
-  EXPECT_TRUE(shows_text(170, 462, "234", 4, 8));
+  EXPECT_TRUE(shows_text(170, 462, "2", 4, 8));
+  EXPECT_TRUE(shows_text(180, 462, "3", 4, 8));
+  EXPECT_TRUE(shows_text(190, 462, "4", 4, 8));
 }
 
 TEST(MainScreen, EditorLegendSwapsTheColours) {
