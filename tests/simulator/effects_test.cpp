@@ -93,7 +93,7 @@ TEST_P(GroupEffects, LeaveTheGroupUprightAfterTheirWaits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, GroupEffects, ::testing::Range(0, int(std::size(kGroupCases))),
-                         [](const auto& info) { return std::string(kGroupCases[info.param].name); });
+                         [](const auto& p) { return std::string(kGroupCases[p.param].name); });
 
 struct PlainCase {
   const char* name;
@@ -117,12 +117,13 @@ TEST_P(PlainEffects, LeaveTheBoardDark) {
   drwline(1, 12, 440, 409, 440, 432);
   EXPECT_EQ(timed(c.effect), c.waits_ms);
   EXPECT_BOARD(board(), dark_picture());
-  if (c.clears_margin)
+  if (c.clears_margin) {
     for (int y = 409; y <= 432; ++y) EXPECT_EQ(pixel(440, y), 0) << y;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(All, PlainEffects, ::testing::ValuesIn(kPlainCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Effects, OpeningLeavesASeamAndTheRightHalfOnePixelOffTheGrid) {
   const Picture now = text_picture(1, kText);
@@ -199,7 +200,7 @@ TEST_P(RowFeed, MovesOnlyTheCellBeingFedInItsDirection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, RowFeed, ::testing::ValuesIn(kFeedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Effects, FastFillKeepsTheOldPictureUnderLeadingSpaces) {
   const Picture old = text_picture(0, kOther);
@@ -307,7 +308,7 @@ TEST_P(ArcsAndBubbles, TheFrontBulgesAsTheCellsStartInTurn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ArcsAndBubbles, ::testing::ValuesIn(kRollCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Effects, ScissorsRollEvenCellsDownAndOddCellsUp) {
   const Picture old = text_picture(0, kOther), now = text_picture(1, kText);
