@@ -10,6 +10,7 @@
 #include "platform/cp866.h"
 #include "shell/keyboard.h"
 #include "shell/popup.h"
+#include "shell/screen.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ bool put_at_cursor(std::uint8_t b, bool inserting) {
   const std::uint8_t saved = tek_font;
   redraw_text();
   set_font(saved);
+  limit(1);  // the counter follows each byte put in, not only the closing of the list
   yes_edit = 1;
   return true;
 }
