@@ -294,6 +294,16 @@ TEST(Leaving, EmptyMessageOpensAsAnEmptyText) {
   EXPECT_TRUE(edtest::filled(58, 50, 66, 58, 7));
   run("<F2>z<Esc><F2>");
   EXPECT_EQ(message(true), bytes("z"));
+  // A file of zero bytes only loads as the empty message with xvost -1: it opens the same way.
+  const std::string zeros = write_message(std::vector<std::uint8_t>(5, 0));
+  run("", {zeros});
+  ASSERT_EQ(xvost, -1);
+  run("<F2>", {zeros});
+  EXPECT_EQ(xvost, 0);
+  EXPECT_EQ(text_buf[0], ' ');
+  EXPECT_TRUE(shows_text(491, 80, "5900", 15, 8));
+  run("<F2>q<Esc>", {zeros});
+  EXPECT_EQ(message(false), bytes("q"));
 }
 
 TEST(Keys, OutsideTheTableDoNothingInReplaceMode) {
