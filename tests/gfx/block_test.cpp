@@ -14,7 +14,7 @@ using gfxtest::px;
 using gfxtest::region;
 using gfxtest::snapshot;
 
-class Block : public gfxtest::KitTest {
+class KitBlock : public gfxtest::KitTest {
  protected:
   // Fills x1..x2 x y1..y2 with 1, 2, 3, ... row by row.
   static void numbered(int x1, int y1, int x2, int y2) {
@@ -24,7 +24,7 @@ class Block : public gfxtest::KitTest {
   }
 };
 
-TEST_F(Block, AllocationRecordsItsCapacity) {
+TEST_F(KitBlock, AllocationRecordsItsCapacity) {
   BlockPtr b = blkalloc(4 + 6);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(blkcapacity(b.get()), 10u);
@@ -36,7 +36,7 @@ TEST_F(Block, AllocationRecordsItsCapacity) {
   EXPECT_EQ(blkcapacity(nullptr), 0u);
 }
 
-TEST_F(Block, AllocationFailsWhenAskedTo) {
+TEST_F(KitBlock, AllocationFailsWhenAskedTo) {
   blkalloc_fail_next(2);
   EXPECT_EQ(blkalloc(100), nullptr);
   EXPECT_EQ(blkalloc(100), nullptr);
@@ -45,7 +45,7 @@ TEST_F(Block, AllocationFailsWhenAskedTo) {
   EXPECT_EQ(blkalloc(static_cast<std::size_t>(-1) - 8), nullptr);   // the header would overflow
 }
 
-TEST_F(Block, GetSavesTheRectangleRowByRow) {
+TEST_F(KitBlock, GetSavesTheRectangleRowByRow) {
   numbered(10, 20, 12, 21);
   BlockPtr b = blkalloc(4 + 3 * 2);
   ASSERT_EQ(blkget(10, 20, 12, 21, b.get()), 1);
@@ -61,7 +61,7 @@ TEST_F(Block, GetSavesTheRectangleRowByRow) {
   EXPECT_EQ(std::memcmp(c->pixels(), want, 6), 0);
 }
 
-TEST_F(Block, PutDrawsTheBlockWithItsTopLeftThere) {
+TEST_F(KitBlock, PutDrawsTheBlockWithItsTopLeftThere) {
   numbered(0, 0, 2, 1);
   BlockPtr b = blkalloc(4 + 6);
   ASSERT_EQ(blkget(0, 0, 2, 1, b.get()), 1);
@@ -76,7 +76,7 @@ TEST_F(Block, PutDrawsTheBlockWithItsTopLeftThere) {
             ".....\n");
 }
 
-TEST_F(Block, GetRefusesABlockTooSmall) {
+TEST_F(KitBlock, GetRefusesABlockTooSmall) {
   numbered(0, 0, 2, 1);
   BlockPtr b = blkalloc(4 + 5);  // one byte short of 3 x 2
   b->width = 7;
@@ -88,7 +88,7 @@ TEST_F(Block, GetRefusesABlockTooSmall) {
   EXPECT_EQ(blkget(INT_MIN, 0, INT_MAX, 0, b.get()), 0);  // wider than 65536
 }
 
-TEST_F(Block, GetRefusesARectangleWhollyOffTheScreen) {
+TEST_F(KitBlock, GetRefusesARectangleWhollyOffTheScreen) {
   BlockPtr b = blkalloc(4 + 10000);
   for (auto [x1, y1, x2, y2] : {std::array{640, 0, 650, 5}, {0, 480, 5, 490}, {-10, 0, -1, 5}, {0, -10, 5, -1},
                                {-1, -1, -20, -20}, {INT_MIN, INT_MIN, INT_MIN, INT_MIN}, {INT_MAX, 0, INT_MAX, 0}}) {
@@ -100,7 +100,7 @@ TEST_F(Block, GetRefusesARectangleWhollyOffTheScreen) {
   }
 }
 
-TEST_F(Block, GetReadsPixelsOffTheScreenAsZero) {
+TEST_F(KitBlock, GetReadsPixelsOffTheScreenAsZero) {
   std::memset(gfx::screen.pixels, 7, sizeof gfx::screen.pixels);
   BlockPtr b = blkalloc(4 + 9);
   ASSERT_EQ(blkget(-1, -1, 1, 1, b.get()), 1);
@@ -113,7 +113,7 @@ TEST_F(Block, GetReadsPixelsOffTheScreenAsZero) {
   EXPECT_EQ(std::memcmp(b->pixels(), want2, 9), 0);
 }
 
-TEST_F(Block, PutClipsAtEveryEdge) {
+TEST_F(KitBlock, PutClipsAtEveryEdge) {
   numbered(0, 0, 2, 2);  // 1..9
   BlockPtr b = blkalloc(4 + 9);
   ASSERT_EQ(blkget(0, 0, 2, 2, b.get()), 1);
@@ -143,7 +143,7 @@ TEST_F(Block, PutClipsAtEveryEdge) {
   EXPECT_EQ(gfx::screen.generation, gen);
 }
 
-TEST_F(Block, PutNeverReadsPastTheCapacity) {
+TEST_F(KitBlock, PutNeverReadsPastTheCapacity) {
   BlockPtr b = blkalloc(4 + 5);
   const std::uint8_t pix[] = {1, 2, 3, 4, 5};
   std::memcpy(b->pixels(), pix, 5);
@@ -170,7 +170,7 @@ TEST_F(Block, PutNeverReadsPastTheCapacity) {
   EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(Block, WholeScreenRoundTrip) {
+TEST_F(KitBlock, WholeScreenRoundTrip) {
   for (int i = 0; i < gfx::kWidth * gfx::kHeight; ++i) gfx::screen.pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 640);
   const auto original = snapshot();
   BlockPtr b = blkalloc(4 + 640 * 480);
@@ -183,7 +183,7 @@ TEST_F(Block, WholeScreenRoundTrip) {
 }
 
 // A box opened over another box and closed restores the outer box exactly.
-TEST_F(Block, NestedBoxesRestoreEverythingPixelForPixel) {
+TEST_F(KitBlock, NestedBoxesRestoreEverythingPixelForPixel) {
   for (int i = 0; i < gfx::kWidth * gfx::kHeight; ++i) gfx::screen.pixels[i] = static_cast<std::uint8_t>(i % 251);
   const auto original = snapshot();
   auto open_box = [](int x, int y, int dlx, int dly, int fill, int frame) {

@@ -13,7 +13,7 @@ using gfxtest::px;
 using gfxtest::region;
 using gfxtest::snapshot;
 
-class Draw : public gfxtest::KitTest {};
+class KitDraw : public gfxtest::KitTest {};
 
 // The textbook Bresenham line with an error term, on an unbounded plane, kept where it falls on
 // the screen: the reference the kit's line is checked against.
@@ -48,7 +48,7 @@ void reference_line(std::vector<std::uint8_t>& screen, int colour, int x1, int y
   }
 }
 
-TEST_F(Draw, PointSetsOnePixelAndIgnoresPointsOffTheScreen) {
+TEST_F(KitDraw, PointSetsOnePixelAndIgnoresPointsOffTheScreen) {
   drwpoint(1, 5, 0, 0);
   drwpoint(1, 6, 639, 479);
   drwpoint(1, 7, 2, 1);
@@ -62,7 +62,7 @@ TEST_F(Draw, PointSetsOnePixelAndIgnoresPointsOffTheScreen) {
   EXPECT_EQ(gfx::screen.generation, gen);
 }
 
-TEST_F(Draw, EveryDrawingBumpsTheGeneration) {
+TEST_F(KitDraw, EveryDrawingBumpsTheGeneration) {
   auto gen = gfx::screen.generation;
   drwpoint(1, 1, 3, 3);
   EXPECT_GT(gfx::screen.generation, gen);
@@ -77,7 +77,7 @@ TEST_F(Draw, EveryDrawingBumpsTheGeneration) {
   EXPECT_GT(gfx::screen.generation, gen);
 }
 
-TEST_F(Draw, LineIncludesBothEnds) {
+TEST_F(KitDraw, LineIncludesBothEnds) {
   drwline(1, 3, 1, 1, 5, 1);  // horizontal
   drwline(1, 4, 0, 0, 0, 3);  // vertical
   drwline(1, 5, 7, 3, 7, 3);  // one pixel
@@ -89,7 +89,7 @@ TEST_F(Draw, LineIncludesBothEnds) {
             ".........\n");
 }
 
-TEST_F(Draw, ShallowAndSteepLinesArePixelExact) {
+TEST_F(KitDraw, ShallowAndSteepLinesArePixelExact) {
   drwline(1, 1, 0, 0, 5, 2);
   EXPECT_EQ(region(0, 0, 6, 3),
             "11.....\n"
@@ -123,7 +123,7 @@ TEST_F(Draw, ShallowAndSteepLinesArePixelExact) {
             "4.....\n");
 }
 
-TEST_F(Draw, LinesThatLeaveTheScreenMatchTheUnclippedLine) {
+TEST_F(KitDraw, LinesThatLeaveTheScreenMatchTheUnclippedLine) {
   std::mt19937 rng(12345);
   std::uniform_int_distribution<int> xs(-700, 1340), ys(-500, 980);
   std::vector<std::uint8_t> expected(gfx::kWidth * gfx::kHeight, 0);
@@ -142,7 +142,7 @@ TEST_F(Draw, LinesThatLeaveTheScreenMatchTheUnclippedLine) {
   EXPECT_EQ(snapshot(), expected);
 }
 
-TEST_F(Draw, LinesWithHugeCoordinatesAreClipped) {
+TEST_F(KitDraw, LinesWithHugeCoordinatesAreClipped) {
   drwline(1, 7, INT_MIN, INT_MIN, INT_MAX, INT_MAX);  // dx == dy: the exact diagonal
   for (int i = 0; i < gfx::kHeight; ++i) ASSERT_EQ(px(i, i), 7) << i;
   EXPECT_EQ(changes_outside(std::vector<std::uint8_t>(gfx::kWidth * gfx::kHeight, 0), 0, 0, -1, -1), gfx::kHeight);
@@ -164,7 +164,7 @@ TEST_F(Draw, LinesWithHugeCoordinatesAreClipped) {
   EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(Draw, BoxIsAOnePixelOutline) {
+TEST_F(KitDraw, BoxIsAOnePixelOutline) {
   drwbox(1, 2, 1, 1, 5, 4);
   EXPECT_EQ(region(0, 0, 6, 5),
             ".......\n"
@@ -193,7 +193,7 @@ TEST_F(Draw, BoxIsAOnePixelOutline) {
             "......\n");
 }
 
-TEST_F(Draw, BoxPartlyOffTheScreenDrawsItsVisibleSides) {
+TEST_F(KitDraw, BoxPartlyOffTheScreenDrawsItsVisibleSides) {
   drwbox(1, 6, -5, -5, 3, 2);
   EXPECT_EQ(region(0, 0, 4, 3),
             "...6.\n"
@@ -213,7 +213,7 @@ TEST_F(Draw, BoxPartlyOffTheScreenDrawsItsVisibleSides) {
   EXPECT_EQ(changes_outside(std::vector<std::uint8_t>(gfx::kWidth * gfx::kHeight, 0), 0, 0, -1, -1), 0);
 }
 
-TEST_F(Draw, FilledBoxFillsBothCornersAndClips) {
+TEST_F(KitDraw, FilledBoxFillsBothCornersAndClips) {
   drwfillbox(1, 3, 3, 2, 1, 1);
   EXPECT_EQ(region(0, 0, 4, 3),
             ".....\n"
@@ -241,7 +241,7 @@ TEST_F(Draw, FilledBoxFillsBothCornersAndClips) {
   EXPECT_EQ(gfx::screen.generation, gen);
 }
 
-TEST_F(Draw, ColoursAreBytes) {
+TEST_F(KitDraw, ColoursAreBytes) {
   drwpoint(1, 255, 0, 0);
   drwfillbox(1, 0xC0, 1, 0, 1, 0);
   EXPECT_EQ(px(0, 0), 255);

@@ -5,7 +5,7 @@
 
 namespace {
 
-class Modes : public gfxtest::KitTest {
+class KitModes : public gfxtest::KitTest {
  protected:
   void SetUp() override {
     KitTest::SetUp();
@@ -15,7 +15,7 @@ class Modes : public gfxtest::KitTest {
   platform::Machine saved_;
 };
 
-TEST_F(Modes, QueriesAnswerForTheMachine) {
+TEST_F(KitModes, QueriesAnswerForTheMachine) {
   platform::machine().cpu = 286;
   platform::machine().video_memory_kb = 256;
   EXPECT_EQ(whichcpu(), 286);
@@ -27,7 +27,7 @@ TEST_F(Modes, QueriesAnswerForTheMachine) {
   EXPECT_EQ(videomodeget(), 3);
 }
 
-TEST_F(Modes, Res640ClearsTheScreenAndLoadsTheDefaultPalette) {
+TEST_F(KitModes, Res640ClearsTheScreenAndLoadsTheDefaultPalette) {
   gfxtest::clear_screen(9);
   palette = PaletteData{};
   platform::machine().mode_switch_works = false;

@@ -18,7 +18,7 @@ bool same(const RGB& a, const RGB& b) { return a.r == b.r && a.g == b.g && a.b =
 std::vector<PaletteData> g_seen;
 void record_retrace() { g_seen.push_back(palette); }
 
-class Palette : public gfxtest::KitTest {
+class KitPalette : public gfxtest::KitTest {
  protected:
   void SetUp() override {
     KitTest::SetUp();
@@ -39,7 +39,7 @@ class Palette : public gfxtest::KitTest {
 
 // The first 16 entries against the 8-bit palette of shared/reference/main-screen.png, a screen
 // of the original program (8-bit value = v << 2 | v >> 4).
-TEST_F(Palette, DefaultFirstSixteenMatchTheReferenceScreen) {
+TEST_F(KitPalette, DefaultFirstSixteenMatchTheReferenceScreen) {
   const std::uint32_t reference[16] = {0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
                                        0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff};
   auto to8 = [](int v) { return (v << 2) | (v >> 4); };
@@ -49,7 +49,7 @@ TEST_F(Palette, DefaultFirstSixteenMatchTheReferenceScreen) {
   }
 }
 
-TEST_F(Palette, DefaultIsTheVgaPalette) {
+TEST_F(KitPalette, DefaultIsTheVgaPalette) {
   const PaletteData& d = default_palette();
   const int greys[16] = {0x00, 0x05, 0x08, 0x0B, 0x0E, 0x11, 0x14, 0x18, 0x1C, 0x20, 0x24, 0x28, 0x2D, 0x32, 0x38, 0x3F};
   for (int i = 0; i < 16; ++i) EXPECT_TRUE(is(d.c[16 + i], greys[i], greys[i], greys[i])) << 16 + i;
@@ -77,7 +77,7 @@ TEST_F(Palette, DefaultIsTheVgaPalette) {
   for (int i = 248; i < 256; ++i) EXPECT_TRUE(is(d.c[i], 0, 0, 0)) << i;
 }
 
-TEST_F(Palette, GetAndSetCopyTheClampedRange) {
+TEST_F(KitPalette, GetAndSetCopyTheClampedRange) {
   const PaletteData r = rainbow();
   const auto gen = gfx::screen.generation;
   palset(&r, -5, 3);
@@ -101,7 +101,7 @@ TEST_F(Palette, GetAndSetCopyTheClampedRange) {
   palget(nullptr, 0, 255);
 }
 
-TEST_F(Palette, FadeDownTakesFiftyTwoRetraceStepsToBlack) {
+TEST_F(KitPalette, FadeDownTakesFiftyTwoRetraceStepsToBlack) {
   const PaletteData r = rainbow();
   palioauto(&r, 0, 255, -5);
   ASSERT_EQ(g_seen.size(), 52u);
@@ -118,7 +118,7 @@ TEST_F(Palette, FadeDownTakesFiftyTwoRetraceStepsToBlack) {
   for (int i = 0; i < 256; ++i) EXPECT_TRUE(is(palette.c[i], 0, 0, 0)) << i;
 }
 
-TEST_F(Palette, FadeUpTakesFiftyTwoRetraceStepsToExactlyThePalette) {
+TEST_F(KitPalette, FadeUpTakesFiftyTwoRetraceStepsToExactlyThePalette) {
   const PaletteData r = rainbow();
   palioauto(&r, 0, 255, 5);
   ASSERT_EQ(g_seen.size(), 52u);
@@ -133,7 +133,7 @@ TEST_F(Palette, FadeUpTakesFiftyTwoRetraceStepsToExactlyThePalette) {
   for (int i = 0; i < 256; ++i) EXPECT_TRUE(same(palette.c[i], r.c[i])) << i;
 }
 
-TEST_F(Palette, FadeOfThePaletteInForceItself) {
+TEST_F(KitPalette, FadeOfThePaletteInForceItself) {
   palioauto(&palette, 0, 255, -5);
   ASSERT_EQ(g_seen.size(), 52u);
   EXPECT_TRUE(is(g_seen[1].c[15], 61, 61, 61));  // 63 * 251 / 256 of the original, not compounded
@@ -141,7 +141,7 @@ TEST_F(Palette, FadeOfThePaletteInForceItself) {
   EXPECT_TRUE(is(palette.c[15], 0, 0, 0));
 }
 
-TEST_F(Palette, FadeTouchesOnlyItsRange) {
+TEST_F(KitPalette, FadeTouchesOnlyItsRange) {
   const PaletteData r = rainbow();
   palioauto(&r, 10, 12, 64);  // levels 64, 128, 192 and the palette
   ASSERT_EQ(g_seen.size(), 4u);
@@ -155,7 +155,7 @@ TEST_F(Palette, FadeTouchesOnlyItsRange) {
   }
 }
 
-TEST_F(Palette, BigAndZeroSteps) {
+TEST_F(KitPalette, BigAndZeroSteps) {
   const PaletteData r = rainbow();
   palioauto(&r, 0, 255, -300);  // no level above 0: straight to black
   EXPECT_EQ(g_seen.size(), 1u);
@@ -175,7 +175,7 @@ TEST_F(Palette, BigAndZeroSteps) {
   EXPECT_TRUE(same(palette.c[15], r.c[15]));
 }
 
-TEST_F(Palette, SdelayWaitsCountRetraces) {
+TEST_F(KitPalette, SdelayWaitsCountRetraces) {
   sdelay(3);
   EXPECT_EQ(g_seen.size(), 3u);
   sdelay(0);

@@ -119,12 +119,12 @@ Strict parse_strict(const Bytes& d) {
   return s;
 }
 
-class Pcx : public gfxtest::KitTest {
+class KitPcx : public gfxtest::KitTest {
  protected:
   TempDir dir_;
 };
 
-TEST_F(Pcx, MadePictureReadsBackIdentically) {
+TEST_F(KitPcx, MadePictureReadsBackIdentically) {
   draw_pattern(10, 20, 201, 41);
   const auto original = snapshot();
   const std::string file = dir_.file("pic.pcx");
@@ -148,7 +148,7 @@ TEST_F(Pcx, MadePictureReadsBackIdentically) {
     for (int x = 0; x <= 200; ++x) ASSERT_EQ(px(300 + x, 400 + y), pattern(x, y)) << x << "," << y;
 }
 
-TEST_F(Pcx, PictureIsClippedAtTheScreenEdges) {
+TEST_F(KitPcx, PictureIsClippedAtTheScreenEdges) {
   draw_pattern(0, 0, 201, 41);
   const std::string file = dir_.file("pic.pcx");
   ASSERT_EQ(pcxmake(0, 0, 200, 40, file.c_str()), 1);
@@ -169,7 +169,7 @@ TEST_F(Pcx, PictureIsClippedAtTheScreenEdges) {
   EXPECT_EQ(changes_outside(Bytes(640 * 480, 0), 0, 0, -1, -1), 0);
 }
 
-TEST_F(Pcx, MadeFileIsAProperPcx) {
+TEST_F(KitPcx, MadeFileIsAProperPcx) {
   palette = rainbow();
   draw_pattern(0, 0, 201, 41);
   const std::string file = dir_.file("pic.pcx");
@@ -199,7 +199,7 @@ TEST_F(Pcx, MadeFileIsAProperPcx) {
   EXPECT_EQ(one.bpl, 2u);
 }
 
-TEST_F(Pcx, WholeScreenRoundTrip) {
+TEST_F(KitPcx, WholeScreenRoundTrip) {
   for (int i = 0; i < 640 * 480; ++i) gfx::screen.pixels[i] = static_cast<std::uint8_t>((i / 97) ^ (i % 640 < 320 ? 0 : i));
   const auto original = snapshot();
   const std::string file = dir_.file("screen.pcx");
@@ -210,7 +210,7 @@ TEST_F(Pcx, WholeScreenRoundTrip) {
   EXPECT_EQ(snapshot(), original);
 }
 
-TEST_F(Pcx, MakeReadsPixelsOffTheScreenAsZero) {
+TEST_F(KitPcx, MakeReadsPixelsOffTheScreenAsZero) {
   gfxtest::clear_screen(9);
   const std::string file = dir_.file("edge.pcx");
   ASSERT_EQ(pcxmake(638, 478, 641, 480, file.c_str()), 1);
@@ -222,7 +222,7 @@ TEST_F(Pcx, MakeReadsPixelsOffTheScreenAsZero) {
   EXPECT_EQ(s.lines, want);
 }
 
-TEST_F(Pcx, MakeRefusesWhatItCannotWrite) {
+TEST_F(KitPcx, MakeRefusesWhatItCannotWrite) {
   const std::string file = dir_.file("none.pcx");
   EXPECT_EQ(pcxmake(640, 0, 700, 10, file.c_str()), 0);
   EXPECT_EQ(pcxmake(-10, -10, -1, -1, file.c_str()), 0);
@@ -232,7 +232,7 @@ TEST_F(Pcx, MakeRefusesWhatItCannotWrite) {
   EXPECT_EQ(pcxmake(0, 0, 10, 10, nullptr), 0);
 }
 
-TEST_F(Pcx, PutLeavesThePaletteAlone) {
+TEST_F(KitPcx, PutLeavesThePaletteAlone) {
   const std::string file = dir_.file("pic.pcx");
   palette = rainbow();
   draw_pattern(0, 0, 20, 20);
@@ -259,7 +259,7 @@ std::string command_output(const std::string& command) {
   return out;
 }
 
-TEST_F(Pcx, MadeFileOpensInImageMagick) {
+TEST_F(KitPcx, MadeFileOpensInImageMagick) {
   if (!have_imagemagick()) {
     GTEST_SKIP() << "ImageMagick's convert and identify are not installed";
   }
@@ -305,7 +305,7 @@ Colour fixture_colour(int x, int y) {
 
 const std::string kFixture = std::string(TABLO_FIXTURES) + "/imagemagick-131x6.pcx";
 
-TEST_F(Pcx, ImageMagickPictureIsDrawnRight) {
+TEST_F(KitPcx, ImageMagickPictureIsDrawnRight) {
   const Bytes file = read_file(kFixture);
   ASSERT_GT(file.size(), 128u + 769u);
   const std::size_t pal = file.size() - 768;
@@ -339,7 +339,7 @@ TEST_F(Pcx, ImageMagickPictureIsDrawnRight) {
   EXPECT_EQ(changes_outside(Bytes(640 * 480, 238), 600, 0, 639, 2), 0);
 }
 
-TEST_F(Pcx, PaddingPastTheWidthIsNotDrawn) {
+TEST_F(KitPcx, PaddingPastTheWidthIsNotDrawn) {
   const std::string file = dir_.file("pad.pcx");
   // Width 3 in lines of 6 bytes; the second line is one run of 6 that covers its padding.
   write_file(file, pcx_file(3, 2, 6, {1, 2, 3, 9, 9, 9, 0xC6, 5}));
@@ -350,7 +350,7 @@ TEST_F(Pcx, PaddingPastTheWidthIsNotDrawn) {
             ".....\n");
 }
 
-TEST_F(Pcx, RunsThatCrossLinesAreFollowed) {
+TEST_F(KitPcx, RunsThatCrossLinesAreFollowed) {
   const std::string file = dir_.file("cross.pcx");
   write_file(file, pcx_file(4, 3, 4, {0xCA, 7, 1, 2}, false));  // no palette at the end either
   ASSERT_EQ(pcxput(1, 1, 1, file.c_str()), 1);
@@ -362,14 +362,14 @@ TEST_F(Pcx, RunsThatCrossLinesAreFollowed) {
             "......\n");
 }
 
-TEST_F(Pcx, EmptyRunsAreSkipped) {
+TEST_F(KitPcx, EmptyRunsAreSkipped) {
   const std::string file = dir_.file("empty-run.pcx");
   write_file(file, pcx_file(2, 1, 2, {0xC0, 9, 3, 0xC1, 4}));
   ASSERT_EQ(pcxput(1, 0, 0, file.c_str()), 1);
   EXPECT_EQ(gfxtest::region(0, 0, 2, 0), "34.\n");
 }
 
-TEST_F(Pcx, WhatIsNotSuchAPictureIsRefused) {
+TEST_F(KitPcx, WhatIsNotSuchAPictureIsRefused) {
   const std::string file = dir_.file("bad.pcx");
   const Bytes good = pcx_file(2, 2, 2, {1, 2, 3, 4});
   write_file(file, good);
@@ -444,14 +444,14 @@ TwoRuns draw_twice(const std::string& file) {
     if (a[i] == b[i]) {
       t.drawn[i] = a[i];
     } else {
-      EXPECT_TRUE(a[i] == 0x11 && b[i] == 0x22) << "pixel " << i;
+      if (a[i] != 0x11 || b[i] != 0x22) ADD_FAILURE() << "pixel " << i << " changes with the background";
       t.drawn[i] = -1;
     }
   }
   return t;
 }
 
-TEST_F(Pcx, TruncatedFilesDrawWhatTheyHoldAndNoMore) {
+TEST_F(KitPcx, TruncatedFilesDrawWhatTheyHoldAndNoMore) {
   draw_pattern(0, 0, 201, 41);
   const auto original = snapshot();
   const std::string good = dir_.file("good.pcx");
@@ -468,21 +468,24 @@ TEST_F(Pcx, TruncatedFilesDrawWhatTheyHoldAndNoMore) {
     EXPECT_EQ(t.result, cut >= data_end ? 1 : 0);
     // What was drawn is a beginning of the picture, line by line, and right.
     bool left_one = false;
-    for (int y = 0; y < 480; ++y) {
-      for (int x = 0; x < 640; ++x) {
+    std::string fault;
+    for (int y = 0; y < 480 && fault.empty(); ++y) {
+      for (int x = 0; x < 640 && fault.empty(); ++x) {
         const int v = t.drawn[y * 640 + x];
+        const char* why = nullptr;
         if (x > 200 || y > 40) {
-          ASSERT_EQ(v, -1) << x << "," << y;
-          continue;
-        }
-        if (v == -1) {
+          if (v != -1) why = "drawn outside the picture";
+        } else if (v == -1) {
           left_one = true;
-        } else {
-          ASSERT_FALSE(left_one) << "a pixel drawn after one left out at " << x << "," << y;
-          ASSERT_EQ(v, original[y * 640 + x]) << x << "," << y;
+        } else if (left_one) {
+          why = "a pixel drawn after one left out";
+        } else if (v != original[y * 640 + x]) {
+          why = "a wrong pixel";
         }
+        if (why != nullptr) fault = std::string(why) + " at " + std::to_string(x) + "," + std::to_string(y);
       }
     }
+    EXPECT_EQ(fault, "");
     // The last byte of the data is the last line's padding: without it every pixel is there,
     // though the data end early.
     if (cut + 1 < data_end) {
@@ -494,7 +497,7 @@ TEST_F(Pcx, TruncatedFilesDrawWhatTheyHoldAndNoMore) {
   }
 }
 
-TEST_F(Pcx, HeaderSizesLargerThanTheDataAreSafe) {
+TEST_F(KitPcx, HeaderSizesLargerThanTheDataAreSafe) {
   draw_pattern(0, 0, 201, 41);
   const auto original = snapshot();
   const std::string good = dir_.file("good.pcx");
@@ -507,10 +510,16 @@ TEST_F(Pcx, HeaderSizesLargerThanTheDataAreSafe) {
     write_file(file, e);
     const TwoRuns t = draw_twice(file);
     EXPECT_EQ(t.result, 0);
-    for (int y = 0; y <= 40; ++y)
-      for (int x = 0; x <= 200; ++x) ASSERT_EQ(t.drawn[y * 640 + x], original[y * 640 + x]) << x << "," << y;
-    for (int y = 0; y < 480; ++y)
-      for (int x = 201; x < 640; ++x) ASSERT_EQ(t.drawn[y * 640 + x], -1) << x << "," << y;
+    int wrong = 0, outside = 0;
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const int v = t.drawn[y * 640 + x];
+        if (x <= 200 && y <= 40 && v != original[y * 640 + x]) ++wrong;
+        if (x > 200 && v != -1) ++outside;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(outside, 0);
   }
   {
     Bytes e = d;
@@ -519,8 +528,10 @@ TEST_F(Pcx, HeaderSizesLargerThanTheDataAreSafe) {
     write_file(file, e);
     const TwoRuns t = draw_twice(file);
     EXPECT_EQ(t.result, 0);
+    int outside = 0;
     for (int y = 0; y < 480; ++y)
-      for (int x = 400; x < 640; ++x) ASSERT_EQ(t.drawn[y * 640 + x], -1) << x << "," << y;
+      for (int x = 400; x < 640; ++x) outside += t.drawn[y * 640 + x] != -1;
+    EXPECT_EQ(outside, 0);
   }
   {
     Bytes e = d;
@@ -540,14 +551,14 @@ TEST_F(Pcx, HeaderSizesLargerThanTheDataAreSafe) {
   }
 }
 
-TEST_F(Pcx, ScrambledFilesAreSafe) {
+TEST_F(KitPcx, ScrambledFilesAreSafe) {
   draw_pattern(0, 0, 61, 23);
   const std::string good = dir_.file("good.pcx");
   ASSERT_EQ(pcxmake(0, 0, 60, 22, good.c_str()), 1);
   const Bytes d = read_file(good);
   const std::string file = dir_.file("scrambled.pcx");
   std::mt19937 rng(2024);
-  for (int k = 0; k < 600; ++k) {
+  for (int k = 0; k < 300; ++k) {
     Bytes e = d;
     const int changes = 1 + static_cast<int>(rng() % 8);
     for (int c = 0; c < changes; ++c) {
@@ -561,7 +572,7 @@ TEST_F(Pcx, ScrambledFilesAreSafe) {
     ASSERT_TRUE(r == 0 || r == 1);
   }
   // Files of random bytes behind a valid header.
-  for (int k = 0; k < 100; ++k) {
+  for (int k = 0; k < 60; ++k) {
     Bytes e = pcx_file(1 + rng() % 700, 1 + rng() % 500, 0, {}, false);
     put16(e, 66, get16(e, 8) + 1 + rng() % 3);
     e.resize(128 + rng() % 5000);

@@ -13,7 +13,7 @@ using gfxtest::region;
 using gfxtest::snapshot;
 
 // A 3 x 3 rectangle at (1, 1) numbered 1..9 inside a frame of 'z' (35) that must not move.
-class Scroll : public gfxtest::KitTest {
+class KitScroll : public gfxtest::KitTest {
  protected:
   void SetUp() override {
     KitTest::SetUp();
@@ -24,7 +24,7 @@ class Scroll : public gfxtest::KitTest {
   }
 };
 
-TEST_F(Scroll, UpByOne) {
+TEST_F(KitScroll, UpByOne) {
   const auto gen = gfx::screen.generation;
   scrollup(1, 1, 3, 3, 1, 10);
   EXPECT_GT(gfx::screen.generation, gen);
@@ -36,7 +36,7 @@ TEST_F(Scroll, UpByOne) {
             "zzzzz\n");
 }
 
-TEST_F(Scroll, DownByTwo) {
+TEST_F(KitScroll, DownByTwo) {
   scrolldn(1, 1, 3, 3, 2, 10);
   EXPECT_EQ(region(0, 0, 4, 4),
             "zzzzz\n"
@@ -46,7 +46,7 @@ TEST_F(Scroll, DownByTwo) {
             "zzzzz\n");
 }
 
-TEST_F(Scroll, LeftByOne) {
+TEST_F(KitScroll, LeftByOne) {
   scrolllt(1, 1, 3, 3, 1, 11);
   EXPECT_EQ(region(0, 0, 4, 4),
             "zzzzz\n"
@@ -56,7 +56,7 @@ TEST_F(Scroll, LeftByOne) {
             "zzzzz\n");
 }
 
-TEST_F(Scroll, RightByTwo) {
+TEST_F(KitScroll, RightByTwo) {
   scrollrt(1, 1, 3, 3, 2, 11);
   EXPECT_EQ(region(0, 0, 4, 4),
             "zzzzz\n"
@@ -66,7 +66,7 @@ TEST_F(Scroll, RightByTwo) {
             "zzzzz\n");
 }
 
-TEST_F(Scroll, CornersTheWrongWayRound) {
+TEST_F(KitScroll, CornersTheWrongWayRound) {
   scrollup(3, 3, 1, 1, 1, 10);
   EXPECT_EQ(region(0, 0, 4, 4),
             "zzzzz\n"
@@ -76,7 +76,7 @@ TEST_F(Scroll, CornersTheWrongWayRound) {
             "zzzzz\n");
 }
 
-TEST_F(Scroll, ACountOfTheExtentOrMoreFillsTheRectangle) {
+TEST_F(KitScroll, ACountOfTheExtentOrMoreFillsTheRectangle) {
   const std::string filled =
       "zzzzz\n"
       "zcccz\n"
@@ -92,7 +92,7 @@ TEST_F(Scroll, ACountOfTheExtentOrMoreFillsTheRectangle) {
   }
 }
 
-TEST_F(Scroll, ACountOfZeroOrLessDoesNothing) {
+TEST_F(KitScroll, ACountOfZeroOrLessDoesNothing) {
   const auto before = snapshot();
   const auto gen = gfx::screen.generation;
   for (auto scroll : {&scrollup, &scrolldn, &scrolllt, &scrollrt}) {
@@ -102,7 +102,7 @@ TEST_F(Scroll, ACountOfZeroOrLessDoesNothing) {
   EXPECT_EQ(gfx::screen.generation, gen);
 }
 
-TEST_F(Scroll, RectanglesAreClippedToTheScreenFirst) {
+TEST_F(KitScroll, RectanglesAreClippedToTheScreenFirst) {
   for (int x = 630; x < 640; ++x) px(x, 0) = static_cast<std::uint8_t>(x - 629);  // 1..10
   auto before = snapshot();
   scrolllt(630, 0, 700, 0, 2, 13);
@@ -123,7 +123,7 @@ TEST_F(Scroll, RectanglesAreClippedToTheScreenFirst) {
   EXPECT_EQ(changes_outside(before, 0, 0, 0, 479), 0);
 }
 
-TEST_F(Scroll, RectanglesOffTheScreenDoNothing) {
+TEST_F(KitScroll, RectanglesOffTheScreenDoNothing) {
   const auto before = snapshot();
   const auto gen = gfx::screen.generation;
   scrollup(640, 0, 700, 10, 1, 1);
@@ -134,7 +134,7 @@ TEST_F(Scroll, RectanglesOffTheScreenDoNothing) {
   EXPECT_EQ(gfx::screen.generation, gen);
 }
 
-TEST_F(Scroll, WholeScreen) {
+TEST_F(KitScroll, WholeScreen) {
   for (int y = 0; y < gfx::kHeight; ++y) drwfillbox(1, y % 200, 0, y, 639, y);
   scrollup(0, 0, 639, 479, 16, 0);
   for (int y = 0; y < gfx::kHeight - 16; ++y) ASSERT_EQ(px(320, y), (y + 16) % 200) << y;

@@ -27,7 +27,7 @@ Font test_font(int width, int height) {
   return f;
 }
 
-class Text : public gfxtest::KitTest {
+class KitText : public gfxtest::KitTest {
  protected:
   void SetUp() override {
     KitTest::SetUp();
@@ -36,7 +36,7 @@ class Text : public gfxtest::KitTest {
   }
 };
 
-TEST_F(Text, FontsetCopiesTheFont) {
+TEST_F(KitText, FontsetCopiesTheFont) {
   Font f = test_font(8, 10);
   fontset(&f);
   f.data[16 * 'A'] = 0;
@@ -51,7 +51,7 @@ TEST_F(Text, FontsetCopiesTheFont) {
   EXPECT_EQ(current_font().height, 10);
 }
 
-TEST_F(Text, CellsSideBySideInForegroundAndBackground) {
+TEST_F(KitText, CellsSideBySideInForegroundAndBackground) {
   const auto gen = gfx::screen.generation;
   drwstring(1, 14, 1, "AB", 2, 1);
   EXPECT_GT(gfx::screen.generation, gen);
@@ -68,7 +68,7 @@ TEST_F(Text, CellsSideBySideInForegroundAndBackground) {
             "..................\n");
 }
 
-TEST_F(Text, CodesAreUnsigned) {
+TEST_F(KitText, CodesAreUnsigned) {
   const char text[] = {static_cast<char>(0xC0), static_cast<char>(0xFF), 0};
   drwstring(1, 2, 0, text, 0, 0);
   EXPECT_EQ(region(0, 0, 16, 2),
@@ -77,7 +77,7 @@ TEST_F(Text, CodesAreUnsigned) {
             "2222....2.2.2.2..\n");
 }
 
-TEST_F(Text, EmptyOrMissingTextDrawsNothing) {
+TEST_F(KitText, EmptyOrMissingTextDrawsNothing) {
   const auto gen = gfx::screen.generation;
   drwstring(1, 2, 3, "", 0, 0);
   drwstring(1, 2, 3, nullptr, 0, 0);
@@ -86,7 +86,7 @@ TEST_F(Text, EmptyOrMissingTextDrawsNothing) {
   EXPECT_EQ(px(0, 0), 0);
 }
 
-TEST_F(Text, NarrowFontTakesTheLeftBits) {
+TEST_F(KitText, NarrowFontTakesTheLeftBits) {
   const Font f = test_font(4, 8);
   fontset(&f);
   drwstring(1, 1, 2, "AAB", 0, 0);
@@ -97,7 +97,7 @@ TEST_F(Text, NarrowFontTakesTheLeftBits) {
             "122112212221.\n");
 }
 
-TEST_F(Text, TallFontTakesRowsPastTheEighth) {
+TEST_F(KitText, TallFontTakesRowsPastTheEighth) {
   const Font f = test_font(8, 11);
   fontset(&f);
   drwstring(1, 1, 2, "A", 0, 0);
@@ -109,14 +109,14 @@ TEST_F(Text, TallFontTakesRowsPastTheEighth) {
             ".........\n");
 }
 
-TEST_F(Text, WideFontLeavesColumnsPastTheEighthInTheBackground) {
+TEST_F(KitText, WideFontLeavesColumnsPastTheEighthInTheBackground) {
   const Font f = test_font(10, 8);
   fontset(&f);
   drwstring(1, 1, 2, "AA", 0, 0);
   EXPECT_EQ(region(0, 0, 20, 0), "11111111221111111122.\n");
 }
 
-TEST_F(Text, ClippedAtTheRightAndBottomEdges) {
+TEST_F(KitText, ClippedAtTheRightAndBottomEdges) {
   const auto before = snapshot();
   drwstring(1, 5, 6, "AAAA", 636, 476);
   EXPECT_EQ(region(634, 474, 639, 479),
@@ -129,7 +129,7 @@ TEST_F(Text, ClippedAtTheRightAndBottomEdges) {
   EXPECT_EQ(changes_outside(before, 636, 476, 639, 479), 0);
 }
 
-TEST_F(Text, ClippedAtTheLeftAndTopEdges) {
+TEST_F(KitText, ClippedAtTheLeftAndTopEdges) {
   const auto before = snapshot();
   drwstring(1, 5, 6, "AB", -5, -6);
   EXPECT_EQ(region(0, 0, 11, 2),
@@ -139,7 +139,7 @@ TEST_F(Text, ClippedAtTheLeftAndTopEdges) {
   EXPECT_EQ(changes_outside(before, 0, 0, 10, 1), 0);
 }
 
-TEST_F(Text, HugeOrFarCoordinatesDrawNothing) {
+TEST_F(KitText, HugeOrFarCoordinatesDrawNothing) {
   const auto before = snapshot();
   const auto gen = gfx::screen.generation;
   drwstring(1, 5, 6, "ABAB", INT_MIN, 0);
