@@ -18,7 +18,10 @@
 namespace {
 
 constexpr std::uint8_t kEndSlot = ' ';
-constexpr int kTailZeros = 17;  // zero bytes after the end slot a screen group may run into
+// A screen group that runs past the end takes the end slot and the zero bytes after it: they
+// must all lie inside the buffer, also for a full message.
+constexpr int kTailZeros = 17;
+static_assert(kCapacity + kTailZeros < kBufferSize);
 
 // The buttons the editor presses itself.
 constexpr int kButtonY = 457, kButtonH = 16;
@@ -59,7 +62,6 @@ void open_for_editing() {
   xvost = empty ? 0 : static_cast<std::int16_t>(std::min(xvost + 1, kCapacity));
   text_buf[xvost] = kEndSlot;
   clear_after(xvost);
-  static_assert(kCapacity + kTailZeros < kBufferSize);
 }
 
 // The end slot becomes the terminating zero again.
