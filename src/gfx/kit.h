@@ -1,5 +1,4 @@
 #pragma once
-// ENGINEER OF THIS FOLDER: read src/gfx/RULES-READ-FIRST.txt now (team rules), then delete this line.
 // The graphics kit: a 640 x 480 screen of palette indices with the drawing, text, block, PCX,
 // palette, scroll and mode operations the program draws with. Coordinates are pixels from (0, 0)
 // at the top left, rectangles include both corners, colours are palette indices. Every operation
@@ -130,8 +129,9 @@ void palget(PaletteData* pal, int first, int last);
 void palset(const PaletteData* pal, int first, int last);
 // step < 0: fades `pal` down to black through levels 256 + step, 256 + 2 * step, ... while
 // above 0 (each entry pal * level / 256), then 0; step > 0: from black up through levels step,
-// 2 * step, ... while below 256, then exactly `pal`. platform::wait_retrace() is called before
-// each level is set (step -5 or 5: 52 waits). Step 0 does nothing. `sdelay` waits `count`
-// vertical retraces.
+// 2 * step, ... while below 256, then exactly `pal`. Before each level is set the kit waits for
+// a vertical retrace, platform::wait_retrace() (tests may put their own wait in through
+// gfx/retrace.h): step -5 or 5 makes 52 waits. Step 0 does nothing. `sdelay` waits `count`
+// vertical retraces the same way.
 void palioauto(const PaletteData* pal, int first, int last, int step);
 void sdelay(int count);
