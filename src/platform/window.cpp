@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 #include "gfx/kit.h"
 #include "platform/dos_keys.h"
@@ -43,6 +44,17 @@ void destroy() {
   if (g.renderer != nullptr) SDL_DestroyRenderer(g.renderer);
   if (g.window != nullptr) SDL_DestroyWindow(g.window);
   g = Window{};
+}
+
+// Without a display SDL settles for a driver that draws nowhere; a window there is no window,
+// unless SDL_VIDEODRIVER asked for it by name.
+bool shows_anything() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  const std::string_view name(driver);
+  if (name != "offscreen" && name != "dummy" && name != "evdev") return true;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return asked != nullptr && std::string_view(asked).find(name) != std::string_view::npos;
 }
 
 int default_scale() {
@@ -105,7 +117,19 @@ bool window_open(const Options& options) {
   // The leak checker cannot walk the thread-local storage of the OpenGL drivers.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
 #endif
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+    // With neither an X nor a Wayland display only the console's own display is left to try
+    // (and the Wayland library would complain about the missing one).
+    if (SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr)
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "KMSDRM");
+    const bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (!up) return false;
+    if (!shows_anything()) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return false;
+    }
+  }
   const int scale = options.scale > 0 ? options.scale : default_scale();
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

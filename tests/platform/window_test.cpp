@@ -82,4 +82,14 @@ TEST_F(Window, ScriptKeysArriveInRealTime) {
   EXPECT_GE(platform::clock_ms(), 30u);
 }
 
+TEST(NoWindow, WithoutADisplayTheVideoCheckFails) {
+  const char* display = std::getenv("DISPLAY");
+  if (display != nullptr && *display != '\0') GTEST_SKIP() << "a display is there";
+  platform::Options o;
+  o.video = platform::Video::sdl;
+  platform::start(o);
+  EXPECT_FALSE(platform::open_display());
+  platform::stop();
+}
+
 }  // namespace
