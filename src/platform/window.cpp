@@ -35,6 +35,7 @@ struct Window {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   bool needs_redraw = false;
+  bool texture_stale = false;  // holds no picture of the screen yet
   bool drop_text = false;  // the key just pressed was a Ctrl or Alt combination
 };
 Window g;
@@ -152,6 +153,7 @@ bool window_open(const Options& options) {
   }
   SDL_StartTextInput();
   g.needs_redraw = true;
+  g.texture_stale = true;
   audio_open();
   return true;
 }
@@ -179,11 +181,14 @@ void window_wait(int timeout_ms) {
   if (got == 0) return;
   handle(e);
   window_pump();
+  // A window uncovered during a long wait is drawn again at once, with what was shown last.
+  if (g.needs_redraw) window_present(false);
 }
 
 void window_present(bool changed) {
   if (g.window == nullptr || (!changed && !g.needs_redraw)) return;
-  if (changed) {
+  if (changed || g.texture_stale) {
+    g.texture_stale = false;
     std::uint32_t colours[256];
     for (int i = 0; i < 256; ++i) {
       const RGB& c = palette.c[i];
