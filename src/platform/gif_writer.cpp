@@ -124,6 +124,12 @@ bool GifWriter::write_frame(const std::uint8_t* pixels, const PaletteData& pal,
   const int w = right - left + 1, h = bottom - top + 1;
   const bool local = !same_palette(pal, global_);
   const ColourMap map(pal);
+  // giflib forgets (without freeing) the copy of the last frame's own map when a frame comes
+  // without one; it is given back here first.
+  if (!local && gif_->Image.ColorMap != nullptr) {
+    GifFreeMapObject(gif_->Image.ColorMap);
+    gif_->Image.ColorMap = nullptr;
+  }
   if (EGifPutImageDesc(gif_, left, top, w, h, false, local ? map.map : nullptr) != GIF_OK)
     return false;
   std::vector<GifPixelType> line(static_cast<std::size_t>(w));

@@ -89,11 +89,13 @@ TEST(GifWriter, StoresChangedRectanglesAndLocalColourMaps) {
     ASSERT_TRUE(gif.add_frame(px.data(), first, 40));  // nothing changed
     // Another palette: every pixel changes colour although no index does.
     ASSERT_TRUE(gif.add_frame(px.data(), grey_palette(5), 50));
+    // Back to the first palette: the file's own colour map again.
+    ASSERT_TRUE(gif.add_frame(px.data(), first, 60));
     ASSERT_TRUE(gif.close());
   }
   int w = 0, h = 0;
   const auto frames = read_gif(path, &w, &h);
-  ASSERT_EQ(frames.size(), 5u);
+  ASSERT_EQ(frames.size(), 6u);
   EXPECT_EQ(w, W);
   EXPECT_EQ(h, H);
   struct Want {
@@ -104,8 +106,9 @@ TEST(GifWriter, StoresChangedRectanglesAndLocalColourMaps) {
                        {7, 5, 1, 1, 20, false},
                        {9, 10, 4, 3, 30, false},
                        {0, 0, 1, 1, 40, false},
-                       {0, 0, W, H, 50, true}};
-  for (int i = 0; i < 5; ++i) {
+                       {0, 0, W, H, 50, true},
+                       {0, 0, W, H, 60, false}};
+  for (int i = 0; i < 6; ++i) {
     const auto& f = frames[i];
     EXPECT_EQ(f.left, want[i].left) << i;
     EXPECT_EQ(f.top, want[i].top) << i;
@@ -121,7 +124,10 @@ TEST(GifWriter, StoresChangedRectanglesAndLocalColourMaps) {
   EXPECT_EQ(frames[0].map[63], (std::array<int, 3>{255, 255, 255}));
   EXPECT_EQ(frames[0].map[1], (std::array<int, 3>{4, 4, 4}));
   EXPECT_EQ(frames[4].map[0], (std::array<int, 3>{20, 20, 20}));
-  EXPECT_EQ(identify_frames(path) == -1 ? 5 : identify_frames(path), 5);
+  const int seen = identify_frames(path);
+  if (seen != -1) {
+    EXPECT_EQ(seen, 6);
+  }
 }
 
 TEST(GifWriter, RefusesAFileItCannotCreate) {
