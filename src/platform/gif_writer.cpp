@@ -1,6 +1,8 @@
 #include "platform/gif_writer.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -39,9 +41,15 @@ GifWriter::~GifWriter() { close(); }
 bool GifWriter::open(const std::string& path, int width, int height, bool loop) {
   close();
   if (width <= 0 || height <= 0 || width > 65535 || height > 65535) return false;
+  // Opened here rather than by giflib, which would make the file readable by its owner only.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (fd < 0) return false;
   int error = 0;
-  gif_ = EGifOpenFileName(path.c_str(), false, &error);
-  if (gif_ == nullptr) return false;
+  gif_ = EGifOpenFileHandle(fd, &error);
+  if (gif_ == nullptr) {
+    ::close(fd);
+    return false;
+  }
   EGifSetGifVersion(gif_, true);
   width_ = width;
   height_ = height;
