@@ -1,6 +1,7 @@
 // The PC speaker's beep: a short square-wave tone through the sound device, queued so that the
 // program never waits for it. Without a sound device the beep is silent; it is always counted.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstdint>
 #include <vector>
@@ -23,12 +24,25 @@ constexpr Uint32 kMaxQueuedBytes = kRate * sizeof(std::int16_t) / 2;
 SDL_AudioDeviceID g_device = 0;
 std::vector<std::int16_t> g_beep;
 
+void alsa_says_nothing(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card the ALSA library prints its complaints on the error stream while SDL
+// looks for a device. The beep is then silent, which is all the operator needs to know.
+void quiet_alsa() {
+  void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+  if (!lib) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  auto set_handler = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"));
+  if (set_handler) set_handler(&alsa_says_nothing);
+}
+
 }  // namespace
 
 namespace detail {
 
 void audio_open() {
   if (g_device != 0) return;
+  quiet_alsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   SDL_AudioSpec want{};
   want.freq = kRate;
