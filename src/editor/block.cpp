@@ -4,10 +4,10 @@
 
 #include "editor/message_buffer.h"
 #include "editor/text_view.h"
+#include "editor/warning_box.h"
 #include "gfx/kit.h"
 #include "platform/cp866.h"
 #include "shell/keyboard.h"
-#include "shell/popup.h"
 
 namespace {
 
@@ -16,18 +16,7 @@ void block_text(int colour, const char* text) {
 }
 
 // The message box of a copy that would not fit.
-void too_large_box() {
-  PopupBox box;
-  if (!popup_open(box, 120, 150, 280, 30, 0, 15)) return;
-  drwbox(1, 15, 123, 153, 397, 177);
-  drwstring(1, 15, 0, "Извените, но блок слишком большой!"_cp, 126, 157);
-  drwstring(1, 15, 0, "      Нажмите любую клавишу"_cp, 126, 167);
-  beep();
-  beep();
-  popup_read_any();
-  beep();
-  popup_close(box);
-}
+void too_large_box() { warning_box("Извените, но блок слишком большой!"_cp); }
 
 }  // namespace
 

@@ -7,11 +7,11 @@
 #include "editor/message_buffer.h"
 #include "editor/pickers.h"
 #include "editor/text_view.h"
+#include "editor/warning_box.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
 #include "platform/cp866.h"
 #include "shell/keyboard.h"
-#include "shell/popup.h"
 #include "shell/screen.h"
 #include "simulator/imitat.h"
 
@@ -285,17 +285,8 @@ bool message_full(bool inserting) {
 }
 
 void memory_full_box() {
-  PopupBox box;
-  if (!popup_open(box, 120, 150, 280, 30, 0, 15)) return;
-  drwbox(1, 15, 123, 153, 397, 177);
-  drwstring(1, 15, 0, "    Исчерпан лимит памяти !!!"_cp, 126, 157);
-  drwstring(1, 15, 0, "      Нажмите любую клавишу"_cp, 126, 167);
-  limit(1);
-  beep();
-  beep();
-  popup_read_any();
-  beep();
-  popup_close(box);
+  // Unlike the block's refusal, this box brings the free-byte counter up to date as well.
+  warning_box("    Исчерпан лимит памяти !!!"_cp, [] { limit(1); });
 }
 
 void edit() {
