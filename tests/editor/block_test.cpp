@@ -15,28 +15,10 @@
 
 namespace {
 
-using edtest::bytes;
-using edtest::editing_invariants;
-using edtest::message;
-using edtest::shows_glyph;
-using edtest::shows_text;
-using edtest::write_message;
+using namespace edtest;
+using namespace test;
 
-void run(const std::string& keys, const std::vector<std::string>& args = {}) {
-  ASSERT_EQ(test::run_tablo(keys, args), 0);
-}
-
-std::string repeat(const std::string& key, int n) {
-  std::string keys;
-  for (int i = 0; i < n; ++i) keys += key;
-  return keys;
-}
-
-std::vector<std::uint8_t> screen_copy() {
-  return {gfx::screen.pixels, gfx::screen.pixels + sizeof gfx::screen.pixels};
-}
-
-bool block_text_cleared() { return edtest::filled(249, 419, 249 + 8 * 12 - 1, 426, 0); }
+bool block_text_cleared() { return test::filled(249, 419, 249 + 8 * 12 - 1, 426, 0); }
 
 class Blocks : public ::testing::Test {
  protected:
@@ -110,7 +92,7 @@ TEST_F(Blocks, DeleteRemovesAllButTheLastMarkedByte) {
   EXPECT_TRUE(editing_invariants());
   EXPECT_TRUE(shows_text(491, 80, "5896", 15, 8));
   EXPECT_TRUE(shows_glyph(58, 50, 'd', 0, 0, 11));
-  EXPECT_TRUE(edtest::filled(90, 50, 98, 58, 7));
+  EXPECT_TRUE(test::filled(90, 50, 98, 58, 7));
 }
 
 TEST_F(Blocks, BlockUpToTheEndSlot) {
@@ -216,7 +198,7 @@ TEST(BlocksFull, CopyThatWouldReachTheCapacityIsRefused) {
   run(ten + "<Ctrl-F8>", {file});
   EXPECT_TRUE(shows_text(126, 157, "Извените, но блок слишком большой!"_cp, 15, 0));
   EXPECT_TRUE(shows_text(126, 167, "      Нажмите любую клавишу"_cp, 15, 0));
-  EXPECT_EQ(edtest::px(123, 160), 15);
+  EXPECT_EQ(test::px(123, 160), 15);
   EXPECT_EQ(platform::beep_count(), beeps + 2);
   EXPECT_EQ(xvost, 5890);
   EXPECT_EQ(MarkBlock, 0);

@@ -15,27 +15,8 @@
 
 namespace {
 
-using edtest::bytes;
-using edtest::editing_invariants;
-using edtest::message;
-using edtest::px;
-using edtest::shows_text;
-using edtest::write_message;
-
-// A run that ends with the editor waiting for a key (the message in its editing form).
-void run(const std::string& keys, const std::vector<std::string>& args = {}) {
-  ASSERT_EQ(test::run_tablo(keys, args), 0);
-}
-
-std::string repeat(const std::string& key, int n) {
-  std::string keys;
-  for (int i = 0; i < n; ++i) keys += key;
-  return keys;
-}
-
-std::vector<std::uint8_t> screen_copy() {
-  return {gfx::screen.pixels, gfx::screen.pixels + sizeof gfx::screen.pixels};
-}
+using namespace edtest;
+using namespace test;
 
 struct Cursor {
   int adr, top, x, y;
@@ -102,8 +83,8 @@ TEST(Typing, AcrossARowEndAndAcrossTheLastRow) {
   EXPECT_EQ(xvost, 1550);
   EXPECT_TRUE(editing_invariants());
   // The view moved up one row: row 29 now shows bytes 1500.., and 'x' is in row 29's last cell.
-  EXPECT_TRUE(edtest::shows_glyph(442, 340, 'x', 0, 12, 0));
-  EXPECT_TRUE(edtest::filled(58, 350, 65, 357, 7));  // nothing after the new end slot
+  EXPECT_TRUE(test::shows_glyph(442, 340, 'x', 0, 12, 0));
+  EXPECT_TRUE(test::filled(58, 350, 65, 357, 7));  // nothing after the new end slot
 }
 
 TEST(Deleting, BackspaceAndDel) {
@@ -112,13 +93,13 @@ TEST(Deleting, BackspaceAndDel) {
   expect_cursor({3, 0, 74, 50});
   EXPECT_TRUE(shows_text(491, 80, "5897", 15, 8));
   EXPECT_TRUE(editing_invariants());
-  EXPECT_TRUE(edtest::filled(82, 50, 90, 58, 7));  // the old end slot's cell is painted over
+  EXPECT_TRUE(test::filled(82, 50, 90, 58, 7));  // the old end slot's cell is painted over
 
   run("<F2>abcd<Home><Right><Del>");
   EXPECT_EQ(message(true), bytes("acd"));
   expect_cursor({1, 0, 58, 50});
   EXPECT_TRUE(editing_invariants());
-  EXPECT_TRUE(edtest::filled(82, 50, 90, 58, 7));
+  EXPECT_TRUE(test::filled(82, 50, 90, 58, 7));
 
   // Backspace in the first column of a row does nothing; one byte on it deletes.
   run("<F2>" + std::string(50, 'b') + "<Backspace>");
@@ -169,12 +150,12 @@ TEST(Moving, EndOverSeveralPagesHomeAndScrolling) {
   run("<F2><End>", {file});
   expect_cursor({5000, 3500, 50, 350});
   EXPECT_TRUE(editing_invariants());
-  EXPECT_TRUE(edtest::shows_glyph(442, 340, 'p', 0, 12, 0));  // byte 4999
-  EXPECT_TRUE(edtest::filled(58, 350, 460, 358, 7));
+  EXPECT_TRUE(test::shows_glyph(442, 340, 'p', 0, 12, 0));  // byte 4999
+  EXPECT_TRUE(test::filled(58, 350, 460, 358, 7));
 
   run("<F2><End><Home>", {file});
   expect_cursor({0, 0, 50, 50});
-  EXPECT_TRUE(edtest::shows_glyph(50, 50, 'p', 0, 0, 11));
+  EXPECT_TRUE(test::shows_glyph(50, 50, 'p', 0, 0, 11));
 
   // Up and Left at the top row scroll back; Down and Right at the last row scroll on.
   const struct Case {
@@ -194,8 +175,8 @@ TEST(Moving, EndOverSeveralPagesHomeAndScrolling) {
     expect_cursor(c.want);
     EXPECT_TRUE(editing_invariants());
     // The whole view is drawn afresh: its first row and its last.
-    EXPECT_TRUE(edtest::shows_glyph(58, 50, 'p', 0, 12, 0));
-    EXPECT_TRUE(edtest::shows_glyph(58, 350, 'p', 0, 12, 0) || golova == 3500);
+    EXPECT_TRUE(test::shows_glyph(58, 50, 'p', 0, 12, 0));
+    EXPECT_TRUE(test::shows_glyph(58, 350, 'p', 0, 12, 0) || golova == 3500);
   }
 }
 
@@ -221,8 +202,8 @@ TEST(FontKey, CyclesTheCodeUnderTheCursor) {
     // The indicator shows the font of the cursor, and the byte after the code is drawn in it.
     const char digit[2] = {static_cast<char>('1' + c.font), 0};
     EXPECT_TRUE(shows_text(160 + 10 * c.font, 462, digit, 10, 8));
-    EXPECT_TRUE(edtest::shows_glyph(66, 50, 'c', c.font, 12, 0));
-    EXPECT_TRUE(edtest::shows_glyph(58, 50, static_cast<std::uint8_t>(c.code), c.font, 0, 11));
+    EXPECT_TRUE(test::shows_glyph(66, 50, 'c', c.font, 12, 0));
+    EXPECT_TRUE(test::shows_glyph(58, 50, static_cast<std::uint8_t>(c.code), c.font, 0, 11));
   }
   // Moving behind the code makes its font current.
   run("<F2>abc<Home><Right><F6><F6><Right>");
@@ -256,13 +237,13 @@ TEST(Leaving, EscClosesTheMessageAndF2ComesBackToTheSamePlace) {
   EXPECT_EQ(px(41, 100), 8);
   EXPECT_TRUE(shows_text(556, 76, "F2", 15, 8));  // the main screen's legend
   EXPECT_TRUE(shows_text(491, 80, "5895", 15, 8));
-  EXPECT_TRUE(edtest::filled(90, 50, 98, 58, 7));  // the end slot's cell is painted over
-  EXPECT_TRUE(edtest::shows_glyph(74, 50, 'l', 0, 12, 0));  // no cursor left behind
+  EXPECT_TRUE(test::filled(90, 50, 98, 58, 7));  // the end slot's cell is painted over
+  EXPECT_TRUE(test::shows_glyph(74, 50, 'l', 0, 12, 0));  // no cursor left behind
 
   run("<F2>hello<Left><Left><Esc><F2>");
   EXPECT_EQ(xvost, 5);
   expect_cursor({3, 0, 74, 50});
-  EXPECT_TRUE(edtest::shows_glyph(74, 50, 'l', 0, 0, 11));
+  EXPECT_TRUE(test::shows_glyph(74, 50, 'l', 0, 0, 11));
   EXPECT_EQ(px(43, 100), 10);
 
   // Far down a long message the view comes back too.
@@ -280,7 +261,7 @@ TEST(Leaving, EmptyMessageOpensAsAnEmptyText) {
   run("<F2><Esc>");
   EXPECT_EQ(xvost, 0);
   EXPECT_EQ(text_buf[0], 0);
-  EXPECT_TRUE(edtest::filled(50, 50, 58, 58, 7));
+  EXPECT_TRUE(test::filled(50, 50, 58, 58, 7));
   // Text typed in insert mode has no zero byte behind it.
   run("<F2><Ins>ab<Esc>");
   EXPECT_EQ(message(false), bytes("ab"));
@@ -290,8 +271,8 @@ TEST(Leaving, EmptyMessageOpensAsAnEmptyText) {
   run("<F2>z<Esc>");
   EXPECT_EQ(xvost, 0);
   EXPECT_EQ(text_buf[0], 'z');
-  EXPECT_TRUE(edtest::shows_glyph(50, 50, 'z', 0, 12, 0));
-  EXPECT_TRUE(edtest::filled(58, 50, 66, 58, 7));
+  EXPECT_TRUE(test::shows_glyph(50, 50, 'z', 0, 12, 0));
+  EXPECT_TRUE(test::filled(58, 50, 66, 58, 7));
   run("<F2>z<Esc><F2>");
   EXPECT_EQ(message(true), bytes("z"));
   // A file of zero bytes only loads as the empty message with xvost -1: it opens the same way.

@@ -1,70 +1,33 @@
 #pragma once
-// Helpers of the editor's tests: the buffer's invariants, cells of the text view read back from
-// the screen, and message files written for a run.
+// Helpers of the editor's tests: runs on key scripts, the buffer's invariants, cells of the text
+// view, and message files written for a run.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "editor/message_buffer.h"
-#include "fonts/fonts.h"
-#include "gfx/kit.h"
 #include "support/run.h"
+#include "support/screen.h"
 
 namespace edtest {
-
-inline int px(int x, int y) { return gfx::screen.pixels[y * gfx::kWidth + x]; }
-
-inline const Font& font_record(int n) {
-  switch (n) {
-    case 1: return font1;
-    case 2: return font2;
-    case 3: return font3;
-    default: return font0;
-  }
-}
 
 // Top left pixel of the view's cell that shows byte `index` with `golova` at the top left.
 inline int cell_x(int index, int top) { return 50 + 8 * ((index - top) % 50); }
 inline int cell_y(int index, int top) { return 50 + 10 * ((index - top) / 50); }
 
-// Whether the 8 x 8 pixels at (x, y) show glyph `c` of font `font` in `fg` on `bg`.
-inline ::testing::AssertionResult shows_glyph(int x, int y, std::uint8_t c, int font, int fg,
-                                              int bg) {
-  const Font& f = font_record(font);
-  for (int r = 0; r < 8; ++r)
-    for (int col = 0; col < 8; ++col) {
-      const bool set = (f.data[16 * c + r] >> (7 - col)) & 1;
-      const int want = set ? fg : bg;
-      if (px(x + col, y + r) != want)
-        return ::testing::AssertionFailure()
-               << "glyph " << int(c) << " of font " << font << " at (" << x << ", " << y
-               << "): pixel (" << x + col << ", " << y + r << ") is " << px(x + col, y + r)
-               << ", not " << want;
-    }
-  return ::testing::AssertionSuccess();
+// Runs the program on a key script and requires exit code 0; its state stays for the test to
+// look at (in most scripts the editor is left waiting for a key).
+inline void run(const std::string& keys, const std::vector<std::string>& args = {}) {
+  ASSERT_EQ(test::run_tablo(keys, args), 0);
 }
 
-// Whether a text of code page 866 bytes is shown at (x, y) in font `font`.
-inline ::testing::AssertionResult shows_text(int x, int y, const char* text, int fg, int bg,
-                                             int font = 0) {
-  for (int i = 0; text[i]; ++i) {
-    auto r = shows_glyph(x + 8 * i, y, static_cast<std::uint8_t>(text[i]), font, fg, bg);
-    if (!r) return r << " (character " << i << " of the text)";
-  }
-  return ::testing::AssertionSuccess();
-}
-
-// Whether every pixel of the rectangle has colour `c`.
-inline ::testing::AssertionResult filled(int x1, int y1, int x2, int y2, int c) {
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x)
-      if (px(x, y) != c)
-        return ::testing::AssertionFailure()
-               << "pixel (" << x << ", " << y << ") is " << px(x, y) << ", not " << c;
-  return ::testing::AssertionSuccess();
+// A key script of `key` pressed `n` times.
+inline std::string repeat(const std::string& key, int n) {
+  std::string keys;
+  for (int i = 0; i < n; ++i) keys += key;
+  return keys;
 }
 
 inline std::vector<std::uint8_t> bytes(const std::string& s) { return {s.begin(), s.end()}; }
@@ -81,9 +44,7 @@ inline std::vector<std::uint8_t> message(bool editing) {
 inline std::string write_message(const std::vector<std::uint8_t>& content,
                                  const std::string& name = "long.$$$") {
   const std::string path = test::temp_dir() + "/" + name;
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(content.data()),
-            static_cast<std::streamsize>(content.size()));
+  test::write_bytes(path, content);
   return path;
 }
 

@@ -16,27 +16,8 @@
 
 namespace {
 
-using edtest::bytes;
-using edtest::editing_invariants;
-using edtest::message;
-using edtest::px;
-using edtest::shows_glyph;
-using edtest::shows_text;
-using edtest::write_message;
-
-void run(const std::string& keys, const std::vector<std::string>& args = {}) {
-  ASSERT_EQ(test::run_tablo(keys, args), 0);
-}
-
-std::string repeat(const std::string& key, int n) {
-  std::string keys;
-  for (int i = 0; i < n; ++i) keys += key;
-  return keys;
-}
-
-std::vector<std::uint8_t> screen_copy() {
-  return {gfx::screen.pixels, gfx::screen.pixels + sizeof gfx::screen.pixels};
-}
+using namespace edtest;
+using namespace test;
 
 // Row r of the effect list drawn as the selection (or not).
 bool rez_row(int r, bool selected) {

@@ -17,8 +17,8 @@
 namespace {
 
 using edtest::editing_invariants;
-using edtest::shows_text;
 using edtest::write_message;
+using test::shows_text;
 
 // Keys of the editor, of its lists and of the marking, and keys it ignores. Esc is always
 // followed by F2: in the editor it leaves and comes back, elsewhere the F2 is ignored.

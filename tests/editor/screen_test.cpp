@@ -26,7 +26,7 @@ class Screenshot : public ::testing::Test {
 
   // Whether the picture shows glyph `c` of `font` at (x, y) in `fg` on `bg`.
   ::testing::AssertionResult glyph(int x, int y, std::uint8_t c, int fg, int bg, int font = 0) {
-    const Font& f = edtest::font_record(font);
+    const Font& f = test::font_record(font);
     for (int r = 0; r < 8; ++r)
       for (int col = 0; col < 8; ++col) {
         const int want = (f.data[16 * c + r] >> (7 - col)) & 1 ? fg : bg;

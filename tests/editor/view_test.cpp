@@ -19,10 +19,10 @@ namespace {
 
 using edtest::cell_x;
 using edtest::cell_y;
-using edtest::filled;
-using edtest::px;
-using edtest::shows_glyph;
-using edtest::shows_text;
+using test::filled;
+using test::px;
+using test::shows_glyph;
+using test::shows_text;
 
 class View : public ::testing::Test {
  protected:
@@ -248,7 +248,7 @@ TEST_F(View, FontIndicatorHighlightsTheCurrentFont) {
       EXPECT_TRUE(shows_text(160 + 10 * d, 462, digit, d == f ? 10 : 4, 8)) << f << " " << d;
     }
     EXPECT_EQ(tek_font, f);
-    EXPECT_EQ(current_font().data[16 * 'A'], edtest::font_record(f).data[16 * 'A']);
+    EXPECT_EQ(current_font().data[16 * 'A'], test::font_record(f).data[16 * 'A']);
   }
 }
 
@@ -267,7 +267,7 @@ TEST_F(View, TestFontSearchesBeforeTheCursor) {
     adr_text = static_cast<std::int16_t>(c.cursor);
     test_font();
     EXPECT_EQ(tek_font, c.want) << c.cursor;
-    EXPECT_EQ(current_font().data[16 * 'A'], edtest::font_record(c.want).data[16 * 'A']);
+    EXPECT_EQ(current_font().data[16 * 'A'], test::font_record(c.want).data[16 * 'A']);
     const char digit[2] = {static_cast<char>('1' + c.want), 0};
     EXPECT_TRUE(shows_text(160 + 10 * c.want, 462, digit, 10, 8)) << c.cursor;
   }

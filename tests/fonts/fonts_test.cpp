@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,10 +26,7 @@ Bytes font_bytes(int n, std::size_t size) {
   return b;
 }
 
-void write_file(const std::string& path, const Bytes& b) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
-                                              static_cast<std::streamsize>(b.size()));
-}
+using test::write_bytes;
 
 Font& record(int n) {
   Font* const fonts[] = {&font0, &font1, &font2, &font3};
@@ -56,7 +52,7 @@ class FontFiles : public ::testing::Test {
     tek_font = 0;
   }
   static std::string name(int n) { return "fon" + std::to_string(n) + ".fon"; }
-  void write_font(int n, std::size_t size) { write_file(name(n), font_bytes(n, size)); }
+  void write_font(int n, std::size_t size) { write_bytes(name(n), font_bytes(n, size)); }
 
   fs::path saved_cwd_;
   std::string dir_;

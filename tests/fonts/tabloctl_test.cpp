@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,10 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes read_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::read_bytes;
+using test::write_bytes;
 
 std::string read_text(const std::string& path) {
   const Bytes b = read_bytes(path);
@@ -35,8 +32,7 @@ class Tabloctl : public ::testing::Test {
     // A small 8 x 8 PSF 1 font: glyph c has every row c.
     Bytes psf = {0x36, 0x04, 0x00, 0x08};
     for (int c = 0; c < 256; ++c) psf.insert(psf.end(), 8, static_cast<std::uint8_t>(c));
-    std::ofstream(dir_ + "/in.psf", std::ios::binary)
-        .write(reinterpret_cast<const char*>(psf.data()), static_cast<std::streamsize>(psf.size()));
+    write_bytes(dir_ + "/in.psf", psf);
     std::ofstream(dir_ + "/bad.psf") << "not a font";
   }
   void TearDown() override { fs::remove_all(dir_); }

@@ -8,11 +8,8 @@
 
 namespace {
 
-using gfxtest::changes_outside;
-using gfxtest::clear_screen;
-using gfxtest::px;
-using gfxtest::region;
-using gfxtest::snapshot;
+using namespace gfxtest;
+using test::screen_copy;
 
 class KitBlock : public gfxtest::KitTest {
  protected:
@@ -124,14 +121,14 @@ TEST_F(KitBlock, PutClipsAtEveryEdge) {
             "....\n"
             "..12\n"
             "..45\n");
-  auto before = snapshot();
+  auto before = screen_copy();
   blkput(1, -1, -1, b.get());
   EXPECT_EQ(region(0, 0, 2, 2),
             "56.\n"
             "89.\n"
             "...\n");
   EXPECT_EQ(changes_outside(before, 0, 0, 1, 1), 0);
-  before = snapshot();
+  before = screen_copy();
   const auto gen = gfx::screen.generation;
   blkput(1, -3, 0, b.get());
   blkput(1, 640, 0, b.get());
@@ -139,7 +136,7 @@ TEST_F(KitBlock, PutClipsAtEveryEdge) {
   blkput(1, INT_MIN, INT_MIN, b.get());
   blkput(1, INT_MAX, INT_MAX, b.get());
   blkput(1, 0, 0, nullptr);
-  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(screen_copy(), before);
   EXPECT_EQ(gfx::screen.generation, gen);
 }
 
@@ -165,27 +162,27 @@ TEST_F(KitBlock, PutNeverReadsPastTheCapacity) {
   BlockPtr empty = blkalloc(4);
   empty->width = 10;
   empty->height = 10;
-  const auto before = snapshot();
+  const auto before = screen_copy();
   blkput(1, 0, 0, empty.get());
-  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(screen_copy(), before);
 }
 
 TEST_F(KitBlock, WholeScreenRoundTrip) {
   for (int i = 0; i < gfx::kWidth * gfx::kHeight; ++i) gfx::screen.pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 640);
-  const auto original = snapshot();
+  const auto original = screen_copy();
   BlockPtr b = blkalloc(4 + 640 * 480);
   ASSERT_EQ(blkget(0, 0, 639, 479, b.get()), 1);
   EXPECT_EQ(b->width, 639);
   EXPECT_EQ(b->height, 479);
   clear_screen();
   blkput(1, 0, 0, b.get());
-  EXPECT_EQ(snapshot(), original);
+  EXPECT_EQ(screen_copy(), original);
 }
 
 // A box opened over another box and closed restores the outer box exactly.
 TEST_F(KitBlock, NestedBoxesRestoreEverythingPixelForPixel) {
   for (int i = 0; i < gfx::kWidth * gfx::kHeight; ++i) gfx::screen.pixels[i] = static_cast<std::uint8_t>(i % 251);
-  const auto original = snapshot();
+  const auto original = screen_copy();
   auto open_box = [](int x, int y, int dlx, int dly, int fill, int frame) {
     BlockPtr save = blkalloc(4 + static_cast<std::size_t>(dlx + 1) * (dly + 1));
     EXPECT_EQ(blkget(x, y, x + dlx, y + dly, save.get()), 1);
@@ -195,14 +192,14 @@ TEST_F(KitBlock, NestedBoxesRestoreEverythingPixelForPixel) {
     return save;
   };
   BlockPtr outer = open_box(100, 100, 300, 150, 3, 15);
-  const auto with_outer = snapshot();
+  const auto with_outer = screen_copy();
   BlockPtr inner = open_box(250, 200, 300, 100, 4, 14);  // partly over the outer box
   blkput(1, 250, 200, inner.get());
   inner.reset();
-  EXPECT_EQ(snapshot(), with_outer);
+  EXPECT_EQ(screen_copy(), with_outer);
   blkput(1, 100, 100, outer.get());
   outer.reset();
-  EXPECT_EQ(snapshot(), original);
+  EXPECT_EQ(screen_copy(), original);
 }
 
 }  // namespace

@@ -7,11 +7,8 @@
 
 namespace {
 
-using gfxtest::changes_outside;
-using gfxtest::clear_screen;
-using gfxtest::px;
-using gfxtest::region;
-using gfxtest::snapshot;
+using namespace gfxtest;
+using test::screen_copy;
 
 class KitDraw : public gfxtest::KitTest {};
 
@@ -55,10 +52,10 @@ TEST_F(KitDraw, PointSetsOnePixelAndIgnoresPointsOffTheScreen) {
   EXPECT_EQ(px(0, 0), 5);
   EXPECT_EQ(px(639, 479), 6);
   EXPECT_EQ(region(0, 0, 3, 1), "5...\n..7.\n");
-  const auto before = snapshot();
+  const auto before = screen_copy();
   const auto gen = gfx::screen.generation;
   for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {640, 0}, {0, 480}, {INT_MIN, INT_MIN}, {INT_MAX, 5}}) drwpoint(1, 9, x, y);
-  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(screen_copy(), before);
   EXPECT_EQ(gfx::screen.generation, gen);
 }
 
@@ -132,14 +129,14 @@ TEST_F(KitDraw, LinesThatLeaveTheScreenMatchTheUnclippedLine) {
     const int colour = 1 + k % 200;
     drwline(1, colour, x1, y1, x2, y2);
     reference_line(expected, colour, x1, y1, x2, y2);
-    ASSERT_EQ(snapshot(), expected) << "line " << k << ": (" << x1 << "," << y1 << ")-(" << x2 << "," << y2 << ")";
+    ASSERT_EQ(screen_copy(), expected) << "line " << k << ": (" << x1 << "," << y1 << ")-(" << x2 << "," << y2 << ")";
   }
   // Lines ending just past each edge.
   for (auto [x1, y1, x2, y2] : {std::array{-3, 5, 10, 9}, {630, 470, 650, 490}, {639, -4, 600, 20}, {-1, 479, 5, 481}}) {
     drwline(1, 9, x1, y1, x2, y2);
     reference_line(expected, 9, x1, y1, x2, y2);
   }
-  EXPECT_EQ(snapshot(), expected);
+  EXPECT_EQ(screen_copy(), expected);
 }
 
 TEST_F(KitDraw, LinesWithHugeCoordinatesAreClipped) {
@@ -157,11 +154,11 @@ TEST_F(KitDraw, LinesWithHugeCoordinatesAreClipped) {
   for (int x = 0; x < gfx::kWidth; ++x) ASSERT_EQ(px(x, 101), 9);
   EXPECT_EQ(changes_outside(std::vector<std::uint8_t>(gfx::kWidth * gfx::kHeight, 0), 0, 101, 639, 101), 0);
   clear_screen();
-  const auto before = snapshot();
+  const auto before = screen_copy();
   drwline(1, 9, INT_MIN, INT_MIN, INT_MIN, INT_MAX);
   drwline(1, 9, -5, -5, -1000000, 300);
   drwline(1, 9, 640, 0, 640, 479);
-  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(screen_copy(), before);
 }
 
 TEST_F(KitDraw, BoxIsAOnePixelOutline) {
@@ -200,7 +197,7 @@ TEST_F(KitDraw, BoxPartlyOffTheScreenDrawsItsVisibleSides) {
             "...6.\n"
             "6666.\n"
             ".....\n");
-  const auto before = snapshot();
+  const auto before = screen_copy();
   drwbox(1, 7, 636, 477, 700, 600);
   EXPECT_EQ(region(635, 476, 639, 479),
             ".....\n"
@@ -230,14 +227,14 @@ TEST_F(KitDraw, FilledBoxFillsBothCornersAndClips) {
   EXPECT_EQ(changes_outside(std::vector<std::uint8_t>(gfx::kWidth * gfx::kHeight, 0), 637, 478, 639, 479), 0);
   clear_screen();
   drwfillbox(1, 5, INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-  for (std::uint8_t v : snapshot()) ASSERT_EQ(v, 5);
+  for (std::uint8_t v : screen_copy()) ASSERT_EQ(v, 5);
   clear_screen();
-  const auto before = snapshot();
+  const auto before = screen_copy();
   const auto gen = gfx::screen.generation;
   drwfillbox(1, 5, -10, -10, -1, 479);
   drwfillbox(1, 5, 640, 0, 700, 479);
   drwfillbox(1, 5, 0, 480, 639, 480);
-  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(screen_copy(), before);
   EXPECT_EQ(gfx::screen.generation, gen);
 }
 

@@ -1,20 +1,24 @@
 #pragma once
-// Helpers of the graphics kit tests: a clean screen, regions of the screen as text.
+// Helpers of the graphics kit tests: a clean screen to paint on, regions of the screen as text,
+// files that go away with the test. Copies of the screen and whole files come from support/.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "gfx/kit.h"
+#include "support/run.h"
+#include "support/screen.h"
 
 namespace gfxtest {
 
+// The screen's pixel (x, y) to paint as well as read: the kit's tests lay their patterns down
+// through it (test::px only reads).
 inline std::uint8_t& px(int x, int y) { return gfx::screen.pixels[y * gfx::kWidth + x]; }
 
 inline void clear_screen(std::uint8_t value = 0) {
@@ -40,37 +44,13 @@ inline std::string region(int x1, int y1, int x2, int y2) {
   return s;
 }
 
-inline std::vector<std::uint8_t> snapshot() {
-  return std::vector<std::uint8_t>(gfx::screen.pixels, gfx::screen.pixels + sizeof gfx::screen.pixels);
-}
-
-// Count of pixels that differ from a snapshot outside the rectangle x1..x2 x y1..y2.
+// Count of pixels that differ from a copy of the screen (test::screen_copy) outside the rectangle x1..x2 x y1..y2.
 inline int changes_outside(const std::vector<std::uint8_t>& before, int x1, int y1, int x2, int y2) {
   int n = 0;
   for (int y = 0; y < gfx::kHeight; ++y)
     for (int x = 0; x < gfx::kWidth; ++x)
       if ((x < x1 || x > x2 || y < y1 || y > y2) && before[y * gfx::kWidth + x] != px(x, y)) ++n;
   return n;
-}
-
-inline std::vector<std::uint8_t> read_file(const std::string& path) {
-  std::vector<std::uint8_t> out;
-  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-    std::uint8_t chunk[4096];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.insert(out.end(), chunk, chunk + n);
-    std::fclose(f);
-  }
-  return out;
-}
-
-inline void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr) << path;
-  if (!bytes.empty()) {
-    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-  }
-  std::fclose(f);
 }
 
 // A fresh directory for one test's files, removed when the object goes.

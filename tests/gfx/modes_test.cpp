@@ -37,7 +37,7 @@ TEST_F(KitModes, Res640ClearsTheScreenAndLoadsTheDefaultPalette) {
   const auto gen = gfx::screen.generation;
   EXPECT_EQ(res640(), 1);
   EXPECT_GT(gfx::screen.generation, gen);
-  for (std::uint8_t v : gfxtest::snapshot()) ASSERT_EQ(v, 0);
+  for (std::uint8_t v : test::screen_copy()) ASSERT_EQ(v, 0);
   for (int i = 0; i < 256; ++i) {
     EXPECT_EQ(palette.c[i].r, default_palette().c[i].r) << i;
     EXPECT_EQ(palette.c[i].g, default_palette().c[i].g) << i;

@@ -12,13 +12,10 @@
 
 namespace {
 
-using gfxtest::changes_outside;
-using gfxtest::clear_screen;
-using gfxtest::px;
-using gfxtest::read_file;
-using gfxtest::snapshot;
-using gfxtest::TempDir;
-using gfxtest::write_file;
+using namespace gfxtest;
+using test::read_bytes;
+using test::screen_copy;
+using test::write_bytes;
 using Bytes = std::vector<std::uint8_t>;
 
 std::uint8_t to8(std::uint8_t v) { return static_cast<std::uint8_t>(v << 2 | v >> 4); }
@@ -126,7 +123,7 @@ class KitPcx : public gfxtest::KitTest {
 
 TEST_F(KitPcx, MadePictureReadsBackIdentically) {
   draw_pattern(10, 20, 201, 41);
-  const auto original = snapshot();
+  const auto original = screen_copy();
   const std::string file = dir_.file("pic.pcx");
   ASSERT_EQ(pcxmake(10, 20, 210, 60, file.c_str()), 1);
   clear_screen(0x33);
@@ -135,7 +132,7 @@ TEST_F(KitPcx, MadePictureReadsBackIdentically) {
   EXPECT_GT(gfx::screen.generation, gen);
   for (int y = 20; y <= 60; ++y)
     for (int x = 10; x <= 210; ++x) ASSERT_EQ(px(x, y), original[y * 640 + x]) << x << "," << y;
-  const auto drawn = snapshot();
+  const auto drawn = screen_copy();
   clear_screen(0x33);
   EXPECT_EQ(changes_outside(drawn, 10, 20, 210, 60), 0);
   // The same file elsewhere, and from corners the wrong way round.
@@ -174,7 +171,7 @@ TEST_F(KitPcx, MadeFileIsAProperPcx) {
   draw_pattern(0, 0, 201, 41);
   const std::string file = dir_.file("pic.pcx");
   ASSERT_EQ(pcxmake(0, 0, 200, 40, file.c_str()), 1);
-  const Bytes d = read_file(file);
+  const Bytes d = read_bytes(file);
   const Strict s = parse_strict(d);
   ASSERT_TRUE(s.ok) << s.why;
   EXPECT_EQ(s.w, 201u);
@@ -190,31 +187,31 @@ TEST_F(KitPcx, MadeFileIsAProperPcx) {
   }
   // An even width has no padding; a single pixel is one line of two bytes.
   ASSERT_EQ(pcxmake(0, 0, 199, 0, file.c_str()), 1);
-  const Strict even = parse_strict(read_file(file));
+  const Strict even = parse_strict(read_bytes(file));
   ASSERT_TRUE(even.ok) << even.why;
   EXPECT_EQ(even.bpl, 200u);
   ASSERT_EQ(pcxmake(5, 5, 5, 5, file.c_str()), 1);
-  const Strict one = parse_strict(read_file(file));
+  const Strict one = parse_strict(read_bytes(file));
   ASSERT_TRUE(one.ok) << one.why;
   EXPECT_EQ(one.bpl, 2u);
 }
 
 TEST_F(KitPcx, WholeScreenRoundTrip) {
   for (int i = 0; i < 640 * 480; ++i) gfx::screen.pixels[i] = static_cast<std::uint8_t>((i / 97) ^ (i % 640 < 320 ? 0 : i));
-  const auto original = snapshot();
+  const auto original = screen_copy();
   const std::string file = dir_.file("screen.pcx");
   ASSERT_EQ(pcxmake(0, 0, 639, 479, file.c_str()), 1);
-  ASSERT_TRUE(parse_strict(read_file(file)).ok);
+  ASSERT_TRUE(parse_strict(read_bytes(file)).ok);
   clear_screen();
   ASSERT_EQ(pcxput(1, 0, 0, file.c_str()), 1);
-  EXPECT_EQ(snapshot(), original);
+  EXPECT_EQ(screen_copy(), original);
 }
 
 TEST_F(KitPcx, MakeReadsPixelsOffTheScreenAsZero) {
   gfxtest::clear_screen(9);
   const std::string file = dir_.file("edge.pcx");
   ASSERT_EQ(pcxmake(638, 478, 641, 480, file.c_str()), 1);
-  const Strict s = parse_strict(read_file(file));
+  const Strict s = parse_strict(read_bytes(file));
   ASSERT_TRUE(s.ok) << s.why;
   EXPECT_EQ(s.w, 4u);
   EXPECT_EQ(s.h, 3u);
@@ -270,7 +267,7 @@ TEST_F(KitPcx, MadeFileOpensInImageMagick) {
   ASSERT_EQ(pcxmake(0, 0, 200, 40, file.c_str()), 1);
   EXPECT_EQ(command_output("identify -format '%m %w %h' '" + file + "' 2>&1"), "PCX 201 41");
   ASSERT_EQ(std::system(("convert '" + file + "' -depth 8 'rgb:" + rgb + "'").c_str()), 0);
-  const Bytes pixels = read_file(rgb);
+  const Bytes pixels = read_bytes(rgb);
   ASSERT_EQ(pixels.size(), 201u * 41 * 3);
   for (int y = 0; y < 41; ++y) {
     for (int x = 0; x < 201; ++x) {
@@ -306,7 +303,7 @@ Colour fixture_colour(int x, int y) {
 const std::string kFixture = std::string(TABLO_FIXTURES) + "/imagemagick-131x6.pcx";
 
 TEST_F(KitPcx, ImageMagickPictureIsDrawnRight) {
-  const Bytes file = read_file(kFixture);
+  const Bytes file = read_bytes(kFixture);
   ASSERT_GT(file.size(), 128u + 769u);
   const std::size_t pal = file.size() - 768;
   ASSERT_EQ(file[pal - 1], 0x0C);
@@ -342,7 +339,7 @@ TEST_F(KitPcx, ImageMagickPictureIsDrawnRight) {
 TEST_F(KitPcx, PaddingPastTheWidthIsNotDrawn) {
   const std::string file = dir_.file("pad.pcx");
   // Width 3 in lines of 6 bytes; the second line is one run of 6 that covers its padding.
-  write_file(file, pcx_file(3, 2, 6, {1, 2, 3, 9, 9, 9, 0xC6, 5}));
+  write_bytes(file, pcx_file(3, 2, 6, {1, 2, 3, 9, 9, 9, 0xC6, 5}));
   ASSERT_EQ(pcxput(1, 0, 0, file.c_str()), 1);
   EXPECT_EQ(gfxtest::region(0, 0, 4, 2),
             "123..\n"
@@ -352,7 +349,7 @@ TEST_F(KitPcx, PaddingPastTheWidthIsNotDrawn) {
 
 TEST_F(KitPcx, RunsThatCrossLinesAreFollowed) {
   const std::string file = dir_.file("cross.pcx");
-  write_file(file, pcx_file(4, 3, 4, {0xCA, 7, 1, 2}, false));  // no palette at the end either
+  write_bytes(file, pcx_file(4, 3, 4, {0xCA, 7, 1, 2}, false));  // no palette at the end either
   ASSERT_EQ(pcxput(1, 1, 1, file.c_str()), 1);
   EXPECT_EQ(gfxtest::region(0, 0, 5, 4),
             "......\n"
@@ -364,7 +361,7 @@ TEST_F(KitPcx, RunsThatCrossLinesAreFollowed) {
 
 TEST_F(KitPcx, EmptyRunsAreSkipped) {
   const std::string file = dir_.file("empty-run.pcx");
-  write_file(file, pcx_file(2, 1, 2, {0xC0, 9, 3, 0xC1, 4}));
+  write_bytes(file, pcx_file(2, 1, 2, {0xC0, 9, 3, 0xC1, 4}));
   ASSERT_EQ(pcxput(1, 0, 0, file.c_str()), 1);
   EXPECT_EQ(gfxtest::region(0, 0, 2, 0), "34.\n");
 }
@@ -372,12 +369,12 @@ TEST_F(KitPcx, EmptyRunsAreSkipped) {
 TEST_F(KitPcx, WhatIsNotSuchAPictureIsRefused) {
   const std::string file = dir_.file("bad.pcx");
   const Bytes good = pcx_file(2, 2, 2, {1, 2, 3, 4});
-  write_file(file, good);
+  write_bytes(file, good);
   ASSERT_EQ(pcxput(1, 0, 0, file.c_str()), 1);
   clear_screen();
   const auto gen = gfx::screen.generation;
   auto refused = [&](Bytes d, const char* what) {
-    write_file(file, d);
+    write_bytes(file, d);
     EXPECT_EQ(pcxput(1, 0, 0, file.c_str()), 0) << what;
   };
   for (auto [at, value, what] : {std::tuple{0, 0x0B, "manufacturer"}, {1, 3, "version 3"}, {2, 0, "no encoding"},
@@ -433,10 +430,10 @@ TwoRuns draw_twice(const std::string& file) {
   TwoRuns t;
   clear_screen(0x11);
   const int r1 = pcxput(1, 0, 0, file.c_str());
-  const auto a = snapshot();
+  const auto a = screen_copy();
   clear_screen(0x22);
   const int r2 = pcxput(1, 0, 0, file.c_str());
-  const auto b = snapshot();
+  const auto b = screen_copy();
   EXPECT_EQ(r1, r2);
   t.result = r1;
   t.drawn.resize(a.size());
@@ -453,17 +450,17 @@ TwoRuns draw_twice(const std::string& file) {
 
 TEST_F(KitPcx, TruncatedFilesDrawWhatTheyHoldAndNoMore) {
   draw_pattern(0, 0, 201, 41);
-  const auto original = snapshot();
+  const auto original = screen_copy();
   const std::string good = dir_.file("good.pcx");
   ASSERT_EQ(pcxmake(0, 0, 200, 40, good.c_str()), 1);
-  const Bytes d = read_file(good);
+  const Bytes d = read_bytes(good);
   const std::string file = dir_.file("cut.pcx");
   const std::size_t data_end = d.size() - 769;
   for (std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{64}, std::size_t{127}, std::size_t{128},
                           std::size_t{129}, std::size_t{130}, std::size_t{200}, d.size() / 2, data_end - 1, data_end,
                           data_end + 1, d.size() - 1}) {
     SCOPED_TRACE("cut at " + std::to_string(cut) + " of " + std::to_string(d.size()));
-    write_file(file, Bytes(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(cut)));
+    write_bytes(file, Bytes(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(cut)));
     const TwoRuns t = draw_twice(file);
     EXPECT_EQ(t.result, cut >= data_end ? 1 : 0);
     // What was drawn is a beginning of the picture, line by line, and right.
@@ -499,15 +496,15 @@ TEST_F(KitPcx, TruncatedFilesDrawWhatTheyHoldAndNoMore) {
 
 TEST_F(KitPcx, HeaderSizesLargerThanTheDataAreSafe) {
   draw_pattern(0, 0, 201, 41);
-  const auto original = snapshot();
+  const auto original = screen_copy();
   const std::string good = dir_.file("good.pcx");
   ASSERT_EQ(pcxmake(0, 0, 200, 40, good.c_str()), 1);
-  const Bytes d = read_file(good);
+  const Bytes d = read_bytes(good);
   const std::string file = dir_.file("lying.pcx");
   {
     Bytes e = d;
     put16(e, 10, 999);  // 1000 lines said, 41 there (and the palette read as more of them)
-    write_file(file, e);
+    write_bytes(file, e);
     const TwoRuns t = draw_twice(file);
     EXPECT_EQ(t.result, 0);
     int wrong = 0, outside = 0;
@@ -525,7 +522,7 @@ TEST_F(KitPcx, HeaderSizesLargerThanTheDataAreSafe) {
     Bytes e = d;
     put16(e, 8, 399);  // 400 columns in lines of 400 bytes, the data for 202
     put16(e, 66, 400);
-    write_file(file, e);
+    write_bytes(file, e);
     const TwoRuns t = draw_twice(file);
     EXPECT_EQ(t.result, 0);
     int outside = 0;
@@ -538,13 +535,13 @@ TEST_F(KitPcx, HeaderSizesLargerThanTheDataAreSafe) {
     put16(e, 8, 65534);  // the largest picture a header can say
     put16(e, 10, 65535);
     put16(e, 66, 65535);
-    write_file(file, e);
+    write_bytes(file, e);
     EXPECT_EQ(draw_twice(file).result, 0);
   }
   {
     Bytes e(d.begin(), d.begin() + 128);
     e.push_back(0xC5);  // a run whose value is missing
-    write_file(file, e);
+    write_bytes(file, e);
     const TwoRuns t = draw_twice(file);
     EXPECT_EQ(t.result, 0);
     EXPECT_TRUE(std::all_of(t.drawn.begin(), t.drawn.end(), [](int v) { return v == -1; }));
@@ -555,7 +552,7 @@ TEST_F(KitPcx, ScrambledFilesAreSafe) {
   draw_pattern(0, 0, 61, 23);
   const std::string good = dir_.file("good.pcx");
   ASSERT_EQ(pcxmake(0, 0, 60, 22, good.c_str()), 1);
-  const Bytes d = read_file(good);
+  const Bytes d = read_bytes(good);
   const std::string file = dir_.file("scrambled.pcx");
   std::mt19937 rng(2024);
   for (int k = 0; k < 300; ++k) {
@@ -567,7 +564,7 @@ TEST_F(KitPcx, ScrambledFilesAreSafe) {
       e[at] = static_cast<std::uint8_t>(rng());
     }
     if (rng() % 2) e.resize(rng() % (e.size() + 1));
-    write_file(file, e);
+    write_bytes(file, e);
     const int r = pcxput(1, static_cast<int>(rng() % 800) - 100, static_cast<int>(rng() % 600) - 100, file.c_str());
     ASSERT_TRUE(r == 0 || r == 1);
   }
@@ -577,7 +574,7 @@ TEST_F(KitPcx, ScrambledFilesAreSafe) {
     put16(e, 66, get16(e, 8) + 1 + rng() % 3);
     e.resize(128 + rng() % 5000);
     for (std::size_t i = 128; i < e.size(); ++i) e[i] = static_cast<std::uint8_t>(rng());
-    write_file(file, e);
+    write_bytes(file, e);
     const int r = pcxput(1, static_cast<int>(rng() % 100) - 50, static_cast<int>(rng() % 100) - 50, file.c_str());
     ASSERT_TRUE(r == 0 || r == 1);
   }

@@ -7,10 +7,8 @@
 
 namespace {
 
-using gfxtest::changes_outside;
-using gfxtest::px;
-using gfxtest::region;
-using gfxtest::snapshot;
+using namespace gfxtest;
+using test::screen_copy;
 
 // A 3 x 3 rectangle at (1, 1) numbered 1..9 inside a frame of 'z' (35) that must not move.
 class KitScroll : public gfxtest::KitTest {
@@ -93,18 +91,18 @@ TEST_F(KitScroll, ACountOfTheExtentOrMoreFillsTheRectangle) {
 }
 
 TEST_F(KitScroll, ACountOfZeroOrLessDoesNothing) {
-  const auto before = snapshot();
+  const auto before = screen_copy();
   const auto gen = gfx::screen.generation;
   for (auto scroll : {&scrollup, &scrolldn, &scrolllt, &scrollrt}) {
     for (int count : {0, -1, INT_MIN}) scroll(1, 1, 3, 3, count, 12);
   }
-  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(screen_copy(), before);
   EXPECT_EQ(gfx::screen.generation, gen);
 }
 
 TEST_F(KitScroll, RectanglesAreClippedToTheScreenFirst) {
   for (int x = 630; x < 640; ++x) px(x, 0) = static_cast<std::uint8_t>(x - 629);  // 1..10
-  auto before = snapshot();
+  auto before = screen_copy();
   scrolllt(630, 0, 700, 0, 2, 13);
   EXPECT_EQ(region(630, 0, 639, 0), "3456789add\n");
   EXPECT_EQ(changes_outside(before, 630, 0, 639, 0), 0);
@@ -112,11 +110,11 @@ TEST_F(KitScroll, RectanglesAreClippedToTheScreenFirst) {
   scrollrt(630, 0, 700, 0, 2, 13);
   EXPECT_EQ(region(630, 0, 639, 0), "dd12345678\n");
   for (int y = 0; y < 4; ++y) px(0, y) = static_cast<std::uint8_t>(y + 1);
-  before = snapshot();
+  before = screen_copy();
   scrolldn(0, -100, 0, 3, 1, 13);  // the rectangle is rows 0..3 of column 0
   EXPECT_EQ(region(0, 0, 0, 3), "d\n1\n2\n3\n");
   EXPECT_EQ(changes_outside(before, 0, 0, 0, 3), 0);
-  before = snapshot();
+  before = screen_copy();
   scrollup(0, 0, 0, INT_MAX, 1, 13);  // column 0, rows 0..479
   EXPECT_EQ(region(0, 0, 0, 2), "1\n2\n3\n");
   EXPECT_EQ(px(0, 479), 13);
@@ -124,13 +122,13 @@ TEST_F(KitScroll, RectanglesAreClippedToTheScreenFirst) {
 }
 
 TEST_F(KitScroll, RectanglesOffTheScreenDoNothing) {
-  const auto before = snapshot();
+  const auto before = screen_copy();
   const auto gen = gfx::screen.generation;
   scrollup(640, 0, 700, 10, 1, 1);
   scrolldn(0, 480, 10, 490, 1, 1);
   scrolllt(-10, 0, -1, 10, 1, 1);
   scrollrt(INT_MIN, INT_MIN, INT_MIN, INT_MIN, 1, 1);
-  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(screen_copy(), before);
   EXPECT_EQ(gfx::screen.generation, gen);
 }
 

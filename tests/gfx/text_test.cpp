@@ -7,11 +7,8 @@
 
 namespace {
 
-using gfxtest::changes_outside;
-using gfxtest::clear_screen;
-using gfxtest::px;
-using gfxtest::region;
-using gfxtest::snapshot;
+using namespace gfxtest;
+using test::screen_copy;
 
 // A font whose glyph 'A' is a frame with a dot, 'B' a diagonal, 0xC0 a left half and 0xFF a
 // checker; every other glyph is empty.
@@ -82,7 +79,7 @@ TEST_F(KitText, EmptyOrMissingTextDrawsNothing) {
   drwstring(1, 2, 3, "", 0, 0);
   drwstring(1, 2, 3, nullptr, 0, 0);
   EXPECT_EQ(gfx::screen.generation, gen);
-  EXPECT_EQ(changes_outside(snapshot(), 0, 0, -1, -1), 0);
+  EXPECT_EQ(changes_outside(screen_copy(), 0, 0, -1, -1), 0);
   EXPECT_EQ(px(0, 0), 0);
 }
 
@@ -117,7 +114,7 @@ TEST_F(KitText, WideFontLeavesColumnsPastTheEighthInTheBackground) {
 }
 
 TEST_F(KitText, ClippedAtTheRightAndBottomEdges) {
-  const auto before = snapshot();
+  const auto before = screen_copy();
   drwstring(1, 5, 6, "AAAA", 636, 476);
   EXPECT_EQ(region(634, 474, 639, 479),
             "......\n"
@@ -130,7 +127,7 @@ TEST_F(KitText, ClippedAtTheRightAndBottomEdges) {
 }
 
 TEST_F(KitText, ClippedAtTheLeftAndTopEdges) {
-  const auto before = snapshot();
+  const auto before = screen_copy();
   drwstring(1, 5, 6, "AB", -5, -6);
   EXPECT_EQ(region(0, 0, 11, 2),
             "66566666656.\n"
@@ -140,7 +137,7 @@ TEST_F(KitText, ClippedAtTheLeftAndTopEdges) {
 }
 
 TEST_F(KitText, HugeOrFarCoordinatesDrawNothing) {
-  const auto before = snapshot();
+  const auto before = screen_copy();
   const auto gen = gfx::screen.generation;
   drwstring(1, 5, 6, "ABAB", INT_MIN, 0);
   drwstring(1, 5, 6, "ABAB", INT_MAX, 0);
@@ -149,7 +146,7 @@ TEST_F(KitText, HugeOrFarCoordinatesDrawNothing) {
   drwstring(1, 5, 6, "ABAB", 640, 0);
   drwstring(1, 5, 6, "ABAB", 0, -8);
   drwstring(1, 5, 6, "ABAB", -32, 0);
-  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(screen_copy(), before);
   EXPECT_EQ(gfx::screen.generation, gen);
 }
 

@@ -14,32 +14,15 @@
 #include "shell/program.h"
 #include "support/png_read.h"
 #include "support/run.h"
+#include "support/screen.h"
 
 namespace {
 
 using Pixels = std::vector<std::uint8_t>;
 
-Pixels screen_copy() { return Pixels(gfx::screen.pixels, gfx::screen.pixels + sizeof gfx::screen.pixels); }
-
-int px(int x, int y) { return gfx::screen.pixels[y * gfx::kWidth + x]; }
-
-// Whether the screen shows `text` (code page 866) in font 0 with its top left at (x, y).
-::testing::AssertionResult shows_text(int x, int y, const char* text, int fg, int bg) {
-  for (int i = 0; text[i]; ++i) {
-    const auto c = static_cast<std::uint8_t>(text[i]);
-    for (int r = 0; r < 8; ++r)
-      for (int col = 0; col < 8; ++col) {
-        const bool set = (font0.data[16 * c + r] >> (7 - col)) & 1;
-        const int want = set ? fg : bg;
-        const int got = px(x + 8 * i + col, y + r);
-        if (got != want)
-          return ::testing::AssertionFailure()
-                 << "char " << i << " at (" << x + 8 * i + col << ", " << y + r << "): " << got
-                 << " instead of " << want;
-      }
-  }
-  return ::testing::AssertionSuccess();
-}
+using test::px;
+using test::screen_copy;
+using test::shows_text;
 
 TEST(MainScreen, MatchesTheReferencePictureBesideTheCreditLines) {
   ASSERT_EQ(test::run_tablo(""), 0);
@@ -117,10 +100,7 @@ TEST(MainScreen, EditorLegendSwapsTheColours) {
 
 TEST(MainScreen, CounterShowsTheFreeBytesOfALoadedMessage) {
   const std::string dir = test::temp_dir();
-  std::vector<char> bytes(123, 'x');
-  FILE* f = std::fopen((dir + "/m.$$$").c_str(), "wb");
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
+  test::write_bytes(dir + "/m.$$$", std::vector<std::uint8_t>(123, 'x'));
   ASSERT_EQ(test::run_tablo("", {dir + "/m.$$$"}), 0);
   EXPECT_TRUE(shows_text(491, 80, "5777", 15, 8));
   EXPECT_TRUE(shows_text(129, 10, "m.$$$", 14, 8));

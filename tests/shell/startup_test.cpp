@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,10 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void write_file(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                           static_cast<std::streamsize>(bytes.size()));
-}
+using test::write_bytes;
 
 class StartUp : public ::testing::Test {
  protected:
@@ -72,7 +68,7 @@ TEST_F(StartUp, NoDisplayIsAnUnsupportedVideoCardWithAHint) {
 TEST_F(StartUp, MissingFontFileIsNamedAndEndsWithCode1) {
   const fs::path dir = test::temp_dir();
   for (const char* f : {"fon0.fon", "fon2.fon", "fon3.fon"})
-    write_file(dir / f, std::vector<std::uint8_t>(2048, 0x55));
+    write_bytes(dir / f, std::vector<std::uint8_t>(2048, 0x55));
   const auto cwd = fs::current_path();
   fs::current_path(dir);
   // Fonts are looked for in the data directory too; hide it by naming a data-less one.
@@ -101,8 +97,8 @@ TEST_F(StartUp, WithoutFileTheMessageIsEmptyNonameCom1ReplaceFont0) {
 
 TEST_F(StartUp, CommandLineFileOfCapacityLoadsOneByteMoreEndsTheRun) {
   const fs::path dir = test::temp_dir();
-  write_file(dir / "full.$$$", std::vector<std::uint8_t>(5900, 'A'));
-  write_file(dir / "over.$$$", std::vector<std::uint8_t>(5901, 'A'));
+  write_bytes(dir / "full.$$$", std::vector<std::uint8_t>(5900, 'A'));
+  write_bytes(dir / "over.$$$", std::vector<std::uint8_t>(5901, 'A'));
 
   EXPECT_EQ(test::run_tablo("", {(dir / "full.$$$").string()}), 0);
   EXPECT_EQ(xvost, 5899);
@@ -132,14 +128,14 @@ TEST_F(StartUp, MissingCommandLineFileEndsQuietlyWithCode0) {
 
 TEST_F(StartUp, LongFileNameIsCutTo13Characters) {
   const fs::path dir = test::temp_dir();
-  write_file(dir / "averyveryverylongname.$$$", {'H', 'i'});
+  write_bytes(dir / "averyveryverylongname.$$$", {'H', 'i'});
   EXPECT_EQ(test::run_tablo("", {(dir / "averyveryverylongname.$$$").string()}), 0);
   EXPECT_STREQ(tek_file, "averyveryvery");
 }
 
 TEST_F(StartUp, FileInAnotherDirectoryMakesTheProgramWorkThere) {
   const fs::path dir = test::temp_dir();
-  write_file(dir / "m.$$$", {'H', 'i'});
+  write_bytes(dir / "m.$$$", {'H', 'i'});
   const auto cwd = fs::current_path();
   std::vector<std::string> words = {"tablo", "--video=headless", "--keys=",
                                     (dir / "m.$$$").string()};

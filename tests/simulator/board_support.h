@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -15,6 +14,8 @@
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
 #include "platform/platform.h"
+#include "support/run.h"
+#include "support/screen.h"
 
 namespace simtest {
 
@@ -34,13 +35,7 @@ inline const std::vector<std::uint8_t>& font_file(int n) {
   static std::vector<std::uint8_t> files[4];
   auto& f = files[n];
   if (f.empty()) {
-    const std::string path = std::string(TABLO_DATA_DIR) + "/fon" + std::to_string(n) + ".fon";
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (in != nullptr) {
-      f.resize(2048);
-      f.resize(std::fread(f.data(), 1, f.size(), in));
-      std::fclose(in);
-    }
+    f = test::read_bytes(test::data_dir() + "/fon" + std::to_string(n) + ".fon");
   }
   return f;
 }
@@ -62,16 +57,16 @@ inline Picture text_picture(int font, const char* text) {
   return text_picture(font, reinterpret_cast<const std::uint8_t*>(text));
 }
 
-inline std::uint8_t pixel(int x, int y) { return gfx::screen.pixels[y * gfx::kWidth + x]; }
+using test::px;
 
 // LED (c, r) as the screen shows it; `shift` moves the square right by that many pixels.
 inline std::uint8_t led(int c, int r, int shift = 0) {
   const int x0 = 152 + 3 * c + shift, y0 = 409 + 3 * r;
-  const std::uint8_t v = pixel(x0, y0);
+  const int v = px(x0, y0);
   for (int dx = 0; dx < 3; ++dx)
     for (int dy = 0; dy < 3; ++dy)
-      if (pixel(x0 + dx, y0 + dy) != v) return kOffGrid;
-  return v;
+      if (px(x0 + dx, y0 + dy) != v) return kOffGrid;
+  return static_cast<std::uint8_t>(v);
 }
 
 inline Picture board() {

@@ -47,21 +47,21 @@ TEST_F(BoardImage, PutPixelFillsTheLedsThreeByThreeSquareAtTheCorners) {
   put_pixel(1, 12, 95, 7);
   int lit = 0;
   for (int y = 400; y < 440; ++y)
-    for (int x = 140; x < 450; ++x) lit += pixel(x, y) == 12;
+    for (int x = 140; x < 450; ++x) lit += px(x, y) == 12;
   EXPECT_EQ(lit, 18);
   for (int d = 0; d < 9; ++d) {
-    EXPECT_EQ(pixel(152 + d % 3, 409 + d / 3), 12);
-    EXPECT_EQ(pixel(437 + d % 3, 430 + d / 3), 12);
+    EXPECT_EQ(px(152 + d % 3, 409 + d / 3), 12);
+    EXPECT_EQ(px(437 + d % 3, 430 + d / 3), 12);
   }
   put_pixel(1, 0, 95, 7);
-  EXPECT_EQ(pixel(439, 432), 0);
+  EXPECT_EQ(px(439, 432), 0);
 }
 
 TEST_F(BoardImage, PPixelDrawsTheSquareAnywhere) {
   p_pixel(1, 5, 10, 20);
   for (int y = 19; y <= 23; ++y)
     for (int x = 9; x <= 13; ++x)
-      EXPECT_EQ(pixel(x, y), x >= 10 && x <= 12 && y >= 20 && y <= 22 ? 5 : 0) << x << "," << y;
+      EXPECT_EQ(px(x, y), x >= 10 && x <= 12 && y >= 20 && y <= 22 ? 5 : 0) << x << "," << y;
 }
 
 TEST_F(BoardImage, FormEkranTakesTwelveBytesAsGlyphsOfTheCurrentFont) {

@@ -118,7 +118,7 @@ TEST_P(PlainEffects, LeaveTheBoardDark) {
   EXPECT_EQ(timed(c.effect), c.waits_ms);
   EXPECT_BOARD(board(), dark_picture());
   if (c.clears_margin) {
-    for (int y = 409; y <= 432; ++y) EXPECT_EQ(pixel(440, y), 0) << y;
+    for (int y = 409; y <= 432; ++y) EXPECT_EQ(px(440, y), 0) << y;
   }
 }
 
@@ -133,11 +133,11 @@ TEST_F(Effects, OpeningLeavesASeamAndTheRightHalfOnePixelOffTheGrid) {
     for (int c = 0; c < 48; ++c) EXPECT_EQ(led(c, r), now[r][c]) << c << "," << r;
     for (int c = 48; c < 96; ++c) EXPECT_EQ(led(c, r, 1), now[r][c]) << c << "," << r;
   }
-  for (int y = 409; y <= 432; ++y) EXPECT_EQ(pixel(296, y), 0) << y;
+  for (int y = 409; y <= 432; ++y) EXPECT_EQ(px(296, y), 0) << y;
   // Closing splits the board at that seam and leaves nothing behind.
   EXPECT_EQ(timed(mode2), 980u);
   for (int y = 409; y <= 432; ++y)
-    for (int x = 152; x <= 440; ++x) ASSERT_EQ(pixel(x, y), 0) << x << "," << y;
+    for (int x = 152; x <= 440; ++x) ASSERT_EQ(px(x, y), 0) << x << "," << y;
 }
 
 TEST_F(Effects, HorizontalRotationShowsTheTextUpsideDownBetweenTheFolds) {

@@ -1,5 +1,7 @@
 #pragma once
-// Runs the editor program in this process, headless, on a key script, from a fresh state.
+// Runs the editor program in this process, headless, on a key script, from a fresh state; and the
+// files the tests hand to it or read back.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,5 +16,10 @@ std::string data_dir();
 
 // A fresh empty directory under the system's temporary directory.
 std::string temp_dir();
+
+// The whole file, byte for byte; empty when it cannot be read.
+std::vector<std::uint8_t> read_bytes(const std::string& path);
+// Makes the file hold exactly `bytes`; a file that cannot be written fails the test.
+void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace test
