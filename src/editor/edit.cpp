@@ -29,19 +29,7 @@ constexpr int kModeX = 248, kModeW = 64;
 constexpr int kCharsX = 354, kCharsW = 40;
 constexpr int kEffectsX = 429, kEffectsW = 48;
 
-void set_font(int font) {
-  tek_font = static_cast<std::uint8_t>(font);
-  load_font();
-}
-
 const char* mode_caption() { return vstavka == 1 ? "Вставка"_cp : "Замена"_cp; }
-
-// Redraws the view; the font current before stays current.
-void redraw_keeping_font() {
-  const std::uint8_t saved = tek_font;
-  redraw_text();
-  set_font(saved);
-}
 
 void move_ending() {
   test_font();
@@ -78,22 +66,18 @@ bool cursor_into_message() {
 }
 
 void press_button(int x, int w, const char* caption) {
-  const std::uint8_t saved = tek_font;
-  set_font(0);
+  InterfaceFont font;
   draw_button(x, kButtonY, w, kButtonH, caption, 1);
   beep();
   draw_button(x, kButtonY, w, kButtonH, caption, 0);
-  set_font(saved);
 }
 
 void switch_mode() {
-  const std::uint8_t saved = tek_font;
-  set_font(0);
+  InterfaceFont font;
   draw_button(kModeX, kButtonY, kModeW, kButtonH, mode_caption(), 1);
   vstavka = vstavka == 1 ? 0 : 1;
   beep();
   draw_button(kModeX, kButtonY, kModeW, kButtonH, mode_caption(), 0);
-  set_font(saved);
 }
 
 void typing(int k) {

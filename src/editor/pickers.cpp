@@ -14,11 +14,6 @@
 
 namespace {
 
-void set_font(int font) {
-  tek_font = static_cast<std::uint8_t>(font);
-  load_font();
-}
-
 // Puts byte `b` at the cursor, inserting or replacing; on the end slot it always lengthens the
 // message. Refused with the message box when the message is full. Removes the cursor and
 // redraws the view with the current font kept; returns false when refused.
@@ -32,9 +27,7 @@ bool put_at_cursor(std::uint8_t b, bool inserting) {
     insert_byte(adr_text, b);
   else
     text_buf[adr_text] = b;
-  const std::uint8_t saved = tek_font;
-  redraw_text();
-  set_font(saved);
+  redraw_keeping_font();
   limit(1);  // the counter follows each byte put in, not only the closing of the list
   yes_edit = 1;
   return true;
@@ -121,11 +114,11 @@ void show_font() {
     draw_char_cell(code, (code - kFirstChar) % kColumns, (code - kFirstChar) / kColumns, false);
   int code = kFirstChar, column = 0, row = 0;
   draw_char_cell(code, column, row, true);
-  const std::uint8_t saved = tek_font;
-  set_font(0);
-  drwstring(1, 0, 1, "ESC   - выход"_cp, 501, 280);
-  drwstring(1, 0, 1, "ENTER - взять"_cp, 501, 290);
-  set_font(saved);
+  {
+    InterfaceFont font;
+    drwstring(1, 0, 1, "ESC   - выход"_cp, 501, 280);
+    drwstring(1, 0, 1, "ENTER - взять"_cp, 501, 290);
+  }
 
   for (;;) {
     const int k = wait_key();

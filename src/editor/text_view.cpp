@@ -42,17 +42,10 @@ void draw_cell(std::uint8_t b, int x, int y, int fg, int bg) {
   drwstring(1, fg, bg, text, x, y);
 }
 
-void make_font_current(int font) {
-  tek_font = static_cast<std::uint8_t>(font);
-  load_font();
-}
-
 // Draws `text` at (x, y) in font 0 and makes the font that was current current again.
 void draw_in_font0(int fg, int bg, const char* text, int x, int y) {
-  const std::uint8_t saved = tek_font;
-  make_font_current(0);
+  InterfaceFont font;
   drwstring(1, fg, bg, text, x, y);
-  make_font_current(saved);
 }
 
 std::uint8_t byte_at(int index) {
@@ -63,13 +56,24 @@ std::uint8_t byte_at(int index) {
 void scroll_redraw() {
   mem_font = tek_font;
   redraw_text();
-  make_font_current(mem_font);
+  set_font(mem_font);
 }
 
 }  // namespace
 
+void set_font(int font) {
+  tek_font = static_cast<std::uint8_t>(font);
+  load_font();
+}
+
+void redraw_keeping_font() {
+  const int saved = tek_font;
+  redraw_text();
+  set_font(saved);
+}
+
 void put_text(int addr) {
-  make_font_current(font_from(addr));
+  set_font(font_from(addr));
   put_font();
 
   int x = kViewLeft, y = kViewTop;
@@ -82,7 +86,7 @@ void put_text(int addr) {
     draw_cell(b, x, y, c.fg, c.bg);
     if (in_group) --group;
     // A font code's own cell is drawn in the font before it.
-    if (is_font_code(b)) make_font_current(b - kFontCode0);
+    if (is_font_code(b)) set_font(b - kFontCode0);
     // The last byte of a group is not the start of another one.
     if (takes_group(b) && !in_group) group = kGroupLength;
     x += 8;
@@ -141,23 +145,22 @@ void test_font() {
   for (int i = limit - 1; i >= 0; --i) {
     if (!is_font_code(text_buf[i])) continue;
     const int font = text_buf[i] - kFontCode0;
-    if (font != tek_font) make_font_current(font);
+    if (font != tek_font) set_font(font);
     put_font();
     return;
   }
   // No font code before the cursor: font 0. The indicator is drawn in any case, since a redraw
   // of the view may have left it showing the font of its first cell.
-  if (tek_font != 0) make_font_current(0);
+  if (tek_font != 0) set_font(0);
   put_font();
 }
 
 void put_font() {
   static const int xs[4] = {160, 170, 180, 190};
   static const char* const digits[4] = {"1", "2", "3", "4"};
-  const std::uint8_t saved = tek_font;
-  make_font_current(0);
-  for (int n = 0; n < 4; ++n) drwstring(1, n == saved ? 10 : 4, 8, digits[n], xs[n], 462);
-  make_font_current(saved);
+  const int current = tek_font;
+  InterfaceFont font;
+  for (int n = 0; n < 4; ++n) drwstring(1, n == current ? 10 : 4, 8, digits[n], xs[n], 462);
 }
 
 void draw_rez(int kod) {

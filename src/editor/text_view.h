@@ -25,6 +25,11 @@ void draw_end_text(int color);
 // Leaves the fonts as `put_text` does.
 void redraw_text();
 
+// Makes `font` current: `tek_font` and the kit's font.
+void set_font(int font);
+// `redraw_text` with the font that was current before kept current.
+void redraw_keeping_font();
+
 // Puts `curx` and `cury` on the cell of `adr_text`, first moving `golova` when that byte lies
 // outside the view (the cursor then comes to the last row, or the first rows of the message are
 // shown). Returns whether `golova` moved. Draws nothing.
