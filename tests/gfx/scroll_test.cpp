@@ -22,56 +22,30 @@ class KitScroll : public gfxtest::KitTest {
   }
 };
 
-TEST_F(KitScroll, UpByOne) {
-  const auto gen = gfx::screen.generation;
-  scrollup(1, 1, 3, 3, 1, 10);
-  EXPECT_GT(gfx::screen.generation, gen);
-  EXPECT_EQ(region(0, 0, 4, 4),
-            "zzzzz\n"
-            "z456z\n"
-            "z789z\n"
-            "zaaaz\n"
-            "zzzzz\n");
-}
-
-TEST_F(KitScroll, DownByTwo) {
-  scrolldn(1, 1, 3, 3, 2, 10);
-  EXPECT_EQ(region(0, 0, 4, 4),
-            "zzzzz\n"
-            "zaaaz\n"
-            "zaaaz\n"
-            "z123z\n"
-            "zzzzz\n");
-}
-
-TEST_F(KitScroll, LeftByOne) {
-  scrolllt(1, 1, 3, 3, 1, 11);
-  EXPECT_EQ(region(0, 0, 4, 4),
-            "zzzzz\n"
-            "z23bz\n"
-            "z56bz\n"
-            "z89bz\n"
-            "zzzzz\n");
-}
-
-TEST_F(KitScroll, RightByTwo) {
-  scrollrt(1, 1, 3, 3, 2, 11);
-  EXPECT_EQ(region(0, 0, 4, 4),
-            "zzzzz\n"
-            "zbb1z\n"
-            "zbb4z\n"
-            "zbb7z\n"
-            "zzzzz\n");
-}
-
-TEST_F(KitScroll, CornersTheWrongWayRound) {
-  scrollup(3, 3, 1, 1, 1, 10);
-  EXPECT_EQ(region(0, 0, 4, 4),
-            "zzzzz\n"
-            "z456z\n"
-            "z789z\n"
-            "zaaaz\n"
-            "zzzzz\n");
+TEST_F(KitScroll, MovesTheContentAndFillsTheFreedStrip) {
+  using Scroll = void (*)(int, int, int, int, int, int);
+  struct Case {
+    const char* name;
+    Scroll scroll;
+    int x1, y1, x2, y2, count, colour;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"up by one", scrollup, 1, 1, 3, 3, 1, 10, "zzzzz\nz456z\nz789z\nzaaaz\nzzzzz\n"},
+      {"down by two", scrolldn, 1, 1, 3, 3, 2, 10, "zzzzz\nzaaaz\nzaaaz\nz123z\nzzzzz\n"},
+      {"left by one", scrolllt, 1, 1, 3, 3, 1, 11, "zzzzz\nz23bz\nz56bz\nz89bz\nzzzzz\n"},
+      {"right by two", scrollrt, 1, 1, 3, 3, 2, 11, "zzzzz\nzbb1z\nzbb4z\nzbb7z\nzzzzz\n"},
+      {"corners the wrong way round", scrollup, 3, 3, 1, 1, 1, 10,
+       "zzzzz\nz456z\nz789z\nzaaaz\nzzzzz\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    const auto gen = gfx::screen.generation;
+    c.scroll(c.x1, c.y1, c.x2, c.y2, c.count, c.colour);
+    EXPECT_GT(gfx::screen.generation, gen);
+    EXPECT_EQ(region(0, 0, 4, 4), c.after);
+  }
 }
 
 TEST_F(KitScroll, ACountOfTheExtentOrMoreFillsTheRectangle) {
