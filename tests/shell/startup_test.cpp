@@ -151,3 +151,33 @@ TEST_F(StartUp, FileInAnotherDirectoryMakesTheProgramWorkThere) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLine, HelpPrintsTheOptionsAndBadOptionsAreRefused) {
+  const struct {
+    std::vector<std::string> words;
+    int code;
+    const char* out;  // a piece of what stdout shows
+    const char* err;  // a piece of what stderr shows
+  } cases[] = {
+      {{"tablo", "--help"}, 0, "Usage: tablo [options] [FILE]", ""},
+      {{"tablo", "-h"}, 0, "--keys=SCRIPT", ""},
+      {{"tablo", "--bogus"}, 2, "", "--bogus"},
+      {{"tablo", "--scale=0"}, 2, "", "--scale"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words[1]);
+    std::vector<std::string> words = c.words;
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    reset_program_state();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(tablo_main(static_cast<int>(argv.size()), argv.data()), c.code);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find(c.out), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(c.err), std::string::npos);
+  }
+}
+
+}  // namespace
