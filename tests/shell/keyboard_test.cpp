@@ -1,0 +1,95 @@
+// Keys as one integer code, type-ahead, raw reads, and the palette fades.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "gfx/kit.h"
+#include "platform/platform.h"
+#include "shell/keyboard.h"
+#include "shell/popup.h"
+#include "shell/program.h"
+
+namespace {
+
+class Keyboard : public ::testing::Test {
+ protected:
+  void start(const std::string& keys = "") {
+    platform::Options o;
+    o.video = platform::Video::headless;
+    o.keys = keys;
+    platform::start(o);
+  }
+  void SetUp() override {
+    reset_program_state();
+    start();
+  }
+  void TearDown() override { platform::stop(); }
+  static void push(std::initializer_list<int> bytes) {
+    for (int b : bytes) platform::console_push(b);
+  }
+};
+
+TEST_F(Keyboard, ExtendedKeysAreTheirScanCodePlus256) {
+  const struct {
+    std::initializer_list<int> bytes;
+    int code;
+  } cases[] = {
+      {{0, 59}, key::F1}, {{0, 72}, key::Up},     {{0, 45}, key::AltX},
+      {{0, 100}, key::CtrlF7}, {{4}, key::CtrlD}, {{0xA0}, 0xA0},  // 'а' of code page 866
+  };
+  for (const auto& c : cases) {
+    push(c.bytes);
+    EXPECT_EQ(wait_key(), c.code);
+  }
+}
+
+TEST_F(Keyboard, KeysTypedAheadAreThrownAway) {
+  push({'a', 'b', 0, 59, 'c'});
+  EXPECT_EQ(wait_key(), 'a');
+  EXPECT_FALSE(platform::console_waiting());
+}
+
+TEST_F(Keyboard, InkeyGivesZeroOnlyWhenNothingWaits) {
+  EXPECT_EQ(inkey(), 0);
+  push({0, 63});
+  EXPECT_EQ(inkey(), key::F5);
+  EXPECT_EQ(inkey(), 0);
+}
+
+TEST_F(Keyboard, ScriptedKeysArriveOneAtEachLookAndAreNotThrownAway) {
+  platform::stop();
+  start("<F1>x<Up>");
+  EXPECT_EQ(wait_key(), key::F1);
+  EXPECT_EQ(wait_key(), 'x');
+  EXPECT_EQ(inkey(), key::Up);
+  EXPECT_EQ(inkey(), 0);
+}
+
+TEST_F(Keyboard, ARawReadOfAnExtendedKeyLeavesItsScanCode) {
+  push({0, 59});
+  EXPECT_EQ(popup_read_any(), 0);
+  EXPECT_EQ(wait_key(), 59);  // F1 leaves 59, read as an ordinary key
+}
+
+TEST_F(Keyboard, FadesKeepThePaletteForTheFadeIn) {
+  palette = default_palette();
+  fade_to_black();
+  for (const RGB& c : palette.c) ASSERT_EQ(c.r + c.g + c.b, 0);
+  EXPECT_EQ(std::memcmp(&tmp_pal, &default_palette(), sizeof tmp_pal), 0);
+  fade_to_white();
+  EXPECT_EQ(std::memcmp(&palette, &default_palette(), sizeof palette), 0);
+}
+
+TEST_F(Keyboard, FadeInWithoutAFadeOutEndsBlack) {
+  palette = default_palette();
+  fade_to_white();
+  for (const RGB& c : palette.c) ASSERT_EQ(c.r + c.g + c.b, 0);
+}
+
+TEST_F(Keyboard, EveryBeepIsCounted) {
+  beep();
+  beep();
+  EXPECT_EQ(platform::beep_count(), 2);
+}
+
+}  // namespace
