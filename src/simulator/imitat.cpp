@@ -106,8 +106,9 @@ void end_play() {
 void imitat() {
   clr_cursor();
   // The play reaches no further than the end slot (outside the editor: the last byte), so a
-  // screen group that runs past the end of the message cannot carry it beyond.
-  const int last = std::min<int>(xvost, kBufferSize - 1);
+  // screen group that runs past the end of the message cannot carry it beyond. An empty
+  // message, whose end slot is at index 0, has nothing to play: the play ends at once.
+  const int last = xvost == 0 ? -1 : std::min<int>(xvost, kBufferSize - 1);
   while (adr_text >= 0 && adr_text <= last && text_buf[adr_text] != 0) {
     if (inkey() == key::F5) {
       stop_play();

@@ -79,9 +79,10 @@ TEST_F(Play, NothingToPlayLeavesTheCursorAtTheStart) {
     std::int16_t tail;  // xvost
     std::uint8_t first, second;
   };
-  // A zero byte at index 0 before the end slot; an empty message whose end slot is at 0
-  // holds the space and plays it; the empty message outside the editor's form.
-  for (const Case& c : {Case{"zero_then_end_slot", 1, 0, ' '}, Case{"empty_loaded", -1, 0, 0}}) {
+  // A zero byte at index 0 before the end slot; the empty message in the editor, its end slot
+  // at 0; the empty message outside the editor's form.
+  for (const Case& c : {Case{"zero_then_end_slot", 1, 0, ' '}, Case{"empty_editing", 0, ' ', 0},
+                        Case{"empty_loaded", -1, 0, 0}}) {
     SCOPED_TRACE(c.name);
     show(text_picture(0, "old picture!"));
     text_buf[0] = c.first;

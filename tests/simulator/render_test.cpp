@@ -140,8 +140,8 @@ TEST(Render, AnEmptyMessageIsOneDarkFrame) {
   const std::string dir = test::temp_dir() + "/frames";
   const Result r = render(quoted(message_file("")) + " --frames=" + quoted(dir));
   ASSERT_EQ(r.code, 0) << r.err;
-  // The editor opens an empty message with the end slot at 0: one space runs in.
-  EXPECT_EQ(last_line(r.out), "total: 160 ms");
+  // An empty message has nothing to play: the board stays dark.
+  EXPECT_EQ(last_line(r.out), "total: 0 ms");
 }
 
 TEST(Render, RefusesWhatItCannotDo) {
