@@ -136,8 +136,9 @@ void press(int but) {
 [[noreturn]] void main_loop() {
   for (;;) {
     switch (wait_key()) {
-      case key::F1:  // the file menu comes with message files
+      case key::F1:  // the file menu itself comes with message files
         press(5);
+        limit(0);
         break;
       case key::F2:
         press(6);
@@ -146,8 +147,9 @@ void press(int but) {
         edit();
         put_font();
         break;
-      case key::F3:  // the upload comes with the board link
+      case key::F3:  // the upload itself comes with the board link
         press(7);
+        beep();
         break;
       case key::F4:
         press(8);

@@ -127,6 +127,17 @@ TEST(MainLoop, F10TwiceShowsCom1AgainAndNoticesRestoreTheScreen) {
   EXPECT_EQ(platform::beep_count(), 1);  // the button's beep; the notice itself is silent
 }
 
+TEST(MainLoop, F1AndF3PressTheirButtonsAndLeaveTheScreenAsItWas) {
+  ASSERT_EQ(test::run_tablo(""), 0);
+  const Pixels rest = screen_copy();
+  ASSERT_EQ(test::run_tablo("<F1>"), 0);
+  EXPECT_EQ(screen_copy(), rest);
+  EXPECT_EQ(platform::beep_count(), 1);
+  ASSERT_EQ(test::run_tablo("<F3>"), 0);
+  EXPECT_EQ(screen_copy(), rest);
+  EXPECT_EQ(platform::beep_count(), 2);  // the button's beep and the one after the upload
+}
+
 TEST(MainLoop, KeysOutsideTheTableDoNothing) {
   ASSERT_EQ(test::run_tablo(""), 0);
   const Pixels rest = screen_copy();
