@@ -7,7 +7,7 @@ EXAMPLE    := data/examples/demo.$$$$$$
 .PHONY: run test setup build build-san bench clean
 
 run: build
-	./$(BUILD)/tablo $(EXAMPLE)
+	./$(BUILD)/tablo '$(EXAMPLE)'
 
 test: build build-san
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
