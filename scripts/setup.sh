@@ -6,6 +6,7 @@ packages=(
   libsdl2-dev libpng-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick
+  libgl1-mesa-dri  # the window tests draw through the GL drivers most desktops have
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -115,8 +115,12 @@ bool window_open(const Options& options) {
   // Presenting never waits for the display's refresh.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
 #ifdef TABLO_SANITIZED
-  // The leak checker cannot walk the thread-local storage of the OpenGL drivers.
+  // The leak checker cannot walk the thread-local storage of the OpenGL drivers, and it crashes
+  // stopping the threads their software rasteriser leaves running. Under it the window draws
+  // without loading any GL driver: a software renderer on a plain window surface (SDL would
+  // otherwise back the surface with a GL texture).
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 #endif
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
     // With neither an X nor a Wayland display only the console's own display is left to try
