@@ -14,6 +14,7 @@
 #include "editor/text_view.h"
 #include "files/message_file.h"
 #include "fonts/fonts.h"
+#include "link/parol.h"
 #include "platform/cp866.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -57,6 +58,11 @@ void start_up(const platform::Options& options) {
   std::signal(SIGINT, SIG_IGN);
   std::string file;
   if (!options.args.empty()) file = enter_file_directory(options.args[0]);
+  // The code itself is never printed: the message says only what a usable one looks like.
+  if (!access_code_valid(options.access_code)) {
+    std::fputs("tablo: TABLO_ACCESS_CODE must be exactly four digits\n", stderr);
+    platform::exit_program(1);
+  }
 
   if (whichcpu() < 386) {
     std::puts("386 CPU or better required.");
