@@ -9,7 +9,7 @@
 #include "gfx/kit.h"
 #include "platform/platform.h"
 #include "shell/program.h"
-#include "simulator/render.h"
+#include "app/render.h"
 
 namespace {
 

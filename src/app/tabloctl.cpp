@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "editor/message_buffer.h"
+#include "app/render.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
-#include "simulator/render.h"
 
 namespace {
 

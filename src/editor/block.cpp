@@ -2,21 +2,23 @@
 
 #include <cstring>
 
-#include "editor/message_buffer.h"
+#include "editor/edit.h"
 #include "editor/text_view.h"
-#include "editor/warning_box.h"
 #include "gfx/kit.h"
+#include "message/message_buffer.h"
 #include "platform/cp866.h"
-#include "shell/keyboard.h"
+#include "ui/keyboard.h"
+#include "ui/message_box.h"
+#include "ui/places.h"
 
 namespace {
 
 void block_text(int colour, const char* text) {
-  type(colour, 0, kBlockTextX, kBlockTextY, kBlockTextW, kBlockTextH, text);
+  type(colour, 0, kBoard.x, kBoard.y, kBoard.w, kBoard.h, text);
 }
 
 // The message box of a copy that would not fit.
-void too_large_box() { warning_box("Извените, но блок слишком большой!"_cp); }
+void too_large_box() { message_box(kEditorWarning, {"Извените, но блок слишком большой!"_cp}); }
 
 }  // namespace
 
@@ -77,7 +79,7 @@ void BlockDel() {
   while (EndBlock <= xvost) text_buf[BegBlock++] = text_buf[EndBlock++];
   xvost = static_cast<std::int16_t>(xvost - raz);
   clear_after(xvost);
-  drwfillbox(1, 7, 45, 45, 460, 360);
+  drwfillbox(1, 7, kTextView.x, kTextView.y, kTextView.x2(), kTextView.y2());
 }
 
 void BlockCopy() {

@@ -1,9 +1,6 @@
 #pragma once
 // Marked blocks: marking with Ctrl-F7, deleting (Ctrl-D) and copying to the cursor (Ctrl-F8).
-#include <cstdint>
-
-// Where the block status texts are centred (the board's place).
-inline constexpr int kBlockTextX = 152, kBlockTextY = 409, kBlockTextW = 288, kBlockTextH = 23;
+// The block's status texts are centred on the board's place.
 
 // Marks a block that starts at the cursor; Right and Left move its end. Returns with
 // `MarkBlock` 1 (marked with Ctrl-F7) or 0 (given up with Esc). Removes the cursor.

@@ -4,30 +4,20 @@
 #include <cstdint>
 
 #include "editor/block.h"
-#include "editor/message_buffer.h"
 #include "editor/pickers.h"
 #include "editor/text_view.h"
-#include "editor/warning_box.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
+#include "message/message_buffer.h"
 #include "platform/cp866.h"
-#include "shell/keyboard.h"
-#include "shell/screen.h"
 #include "simulator/imitat.h"
+#include "ui/buttons.h"
+#include "ui/keyboard.h"
+#include "ui/message_box.h"
+#include "ui/places.h"
+#include "ui/status.h"
 
 namespace {
-
-constexpr std::uint8_t kEndSlot = ' ';
-// A screen group that runs past the end takes the end slot and the zero bytes after it: they
-// must all lie inside the buffer, also for a full message.
-constexpr int kTailZeros = 17;
-static_assert(kCapacity + kTailZeros < kBufferSize);
-
-// The buttons the editor presses itself.
-constexpr int kButtonY = 457, kButtonH = 16;
-constexpr int kModeX = 248, kModeW = 64;
-constexpr int kCharsX = 354, kCharsW = 40;
-constexpr int kEffectsX = 429, kEffectsW = 48;
 
 const char* mode_caption() { return vstavka == 1 ? "Вставка"_cp : "Замена"_cp; }
 
@@ -43,21 +33,6 @@ void edit_ending() {
   yes_edit = 1;
 }
 
-// The message gets its end slot, a space that is not part of it; the bytes after it are zero.
-// An empty message opens as an empty text, with the end slot at index 0.
-void open_for_editing() {
-  const bool empty = xvost < 0 || (xvost == 0 && text_buf[0] == 0);
-  xvost = empty ? 0 : static_cast<std::int16_t>(std::min(xvost + 1, kCapacity));
-  text_buf[xvost] = kEndSlot;
-  clear_after(xvost);
-}
-
-// The end slot becomes the terminating zero again.
-void close_after_editing() {
-  text_buf[xvost] = 0;
-  if (xvost != 0) --xvost;
-}
-
 // Brings a cursor left beyond the end slot back to it and puts its cell in the view. Returns
 // whether the view moved (the caller redraws it).
 bool cursor_into_message() {
@@ -65,19 +40,19 @@ bool cursor_into_message() {
   return place_cursor();
 }
 
-void press_button(int x, int w, const char* caption) {
+void press_button(int place, const char* caption) {
   InterfaceFont font;
-  draw_button(x, kButtonY, w, kButtonH, caption, 1);
+  draw_place_button(place, caption, 1);
   beep();
-  draw_button(x, kButtonY, w, kButtonH, caption, 0);
+  draw_place_button(place, caption, 0);
 }
 
 void switch_mode() {
   InterfaceFont font;
-  draw_button(kModeX, kButtonY, kModeW, kButtonH, mode_caption(), 1);
+  draw_place_button(kModeButton, mode_caption(), 1);
   vstavka = vstavka == 1 ? 0 : 1;
   beep();
-  draw_button(kModeX, kButtonY, kModeW, kButtonH, mode_caption(), 0);
+  draw_place_button(kModeButton, mode_caption(), 0);
 }
 
 void typing(int k) {
@@ -125,8 +100,7 @@ void leave() {
   close_after_editing();
   draw_end_text(7);
   limit(0);
-  drwbox(1, 8, 43, 43, 462, 362);
-  drwbox(1, 8, 41, 41, 464, 364);
+  draw_edit_frame(8);
   name_key(1);
   set_font(0);
 }
@@ -135,7 +109,7 @@ void play() {
   show_but(3, 1);
   beep();
   show_but(4, 0);
-  imitat();
+  imitat(kViewFollowsPlay);
   if (adr_text >= 0 && adr_text <= xvost) return;
   clr_cursor();
   if (cursor_into_message()) redraw_keeping_font();
@@ -270,7 +244,13 @@ bool message_full(bool inserting) {
 
 void memory_full_box() {
   // Unlike the block's refusal, this box brings the free-byte counter up to date as well.
-  warning_box("    Исчерпан лимит памяти !!!"_cp, [] { limit(1); });
+  message_box(kEditorWarning, {"    Исчерпан лимит памяти !!!"_cp}, [] { limit(1); });
+}
+
+void draw_edit_frame(int colour) {
+  drwbox(1, colour, kEditFrame.x, kEditFrame.y, kEditFrame.x2(), kEditFrame.y2());
+  drwbox(1, colour, kEditFrameOuter.x, kEditFrameOuter.y, kEditFrameOuter.x2(),
+         kEditFrameOuter.y2());
 }
 
 void edit() {
@@ -306,12 +286,12 @@ void edit() {
         next_font();
         break;
       case key::F7:
-        press_button(kCharsX, kCharsW, "Знак"_cp);
+        press_button(kCharsButton, "Знак"_cp);
         show_font();
         limit(1);
         break;
       case key::F8:
-        press_button(kEffectsX, kEffectsW, "Режим"_cp);
+        press_button(kEffectsButton, "Режим"_cp);
         menu_rez();
         limit(1);
         break;

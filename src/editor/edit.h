@@ -1,6 +1,14 @@
 #pragma once
-// The editor's command loop, entered with F2 from the main key loop.
+// The editor's command loop, entered with F2 from the main key loop, and what its parts share.
+#include "ui/message_box.h"
+
+// The editor's warnings: a black, double-framed box over the text view, two beeps before the
+// wait and one after.
+inline constexpr Notice kEditorWarning = {{120, 150, 280, 30}, 15, 0, 15, true, 2, true};
+
 void edit();
+// The double frame around the text view: light green while the editor works, grey after.
+void draw_edit_frame(int colour);
 
 // The message box shown when the message already holds as many bytes as it can.
 void memory_full_box();

@@ -3,14 +3,14 @@
 #include <cstdint>
 
 #include "editor/edit.h"
-#include "editor/message_buffer.h"
 #include "editor/text_view.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
+#include "message/message_buffer.h"
 #include "platform/cp866.h"
-#include "shell/keyboard.h"
-#include "shell/popup.h"
-#include "shell/screen.h"
+#include "ui/keyboard.h"
+#include "ui/popup.h"
+#include "ui/status.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "editor/message_buffer.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
-#include "shell/program.h"
-#include "shell/screen.h"
+#include "message/message_buffer.h"
+#include "ui/buttons.h"
+#include "ui/places.h"
 
 namespace {
 
@@ -23,11 +23,7 @@ constexpr CellColours kCodeColours{0, 7};    // black on light grey
 constexpr CellColours kCharColours{12, 0};   // light red on black
 constexpr int kCursorFg = 0, kCursorBg = 11;
 
-// The view's area and the effect-name strip.
-constexpr int kAreaX1 = 45, kAreaY1 = 45, kAreaX2 = 460, kAreaY2 = 360;
 constexpr int kAreaColour = 7;
-constexpr int kStripX = 145, kStripY = 370, kStripX2 = 361, kStripY2 = 386;
-constexpr int kStripW = 216, kStripH = 16;
 
 CellColours cell_colours(int index, std::uint8_t b, bool in_group) {
   if (MarkBlock == 1 && BegBlock <= index && index <= EndBlock) return kBlockColours;
@@ -61,10 +57,8 @@ void scroll_redraw() {
 
 }  // namespace
 
-void set_font(int font) {
-  tek_font = static_cast<std::uint8_t>(font);
-  load_font();
-}
+BlockPtr blkcur;
+const PlayHost kViewFollowsPlay = {set_cursor, clr_cursor, kor_adr, put_font};
 
 void redraw_keeping_font() {
   const int saved = tek_font;
@@ -107,7 +101,7 @@ void set_cursor() {
 
 void clr_cursor() {
   if (blkcur) blkput(1, curx, cury, blkcur.get());
-  drwfillbox(1, 0, kStripX, kStripY, kStripX2, kStripY2);
+  drwfillbox(1, 0, kEffectStrip.x, kEffectStrip.y, kEffectStrip.x2(), kEffectStrip.y2());
 }
 
 void kor_adr(int kor) {
@@ -168,8 +162,8 @@ void draw_rez(int kod) {
   if (r < 0) return;
   const char* name = rezim[r].k;
   const int len = static_cast<int>(std::strlen(name));
-  const int tx = kStripX + (kStripW - len * fontwidth + 1) / 2;
-  const int ty = kStripY + 1 + (kStripH - fontheight + 1) / 2;
+  const int tx = kEffectStrip.x + (kEffectStrip.w - len * fontwidth + 1) / 2;
+  const int ty = kEffectStrip.y + 1 + (kEffectStrip.h - fontheight + 1) / 2;
   draw_in_font0(15, 0, name, tx + 1, ty + 1);
   put_font();
 }
@@ -196,7 +190,7 @@ void draw_end_text(int color) {
 }
 
 void redraw_text() {
-  drwfillbox(1, kAreaColour, kAreaX1, kAreaY1, kAreaX2, kAreaY2);
+  drwfillbox(1, kAreaColour, kTextView.x, kTextView.y, kTextView.x2(), kTextView.y2());
   put_text(golova);
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 // The text view: the message as a grid of 50 x 31 cells, its cursor, the font indicator,
 // the effect-name strip and the centred status texts.
+#include <cstddef>
+
+#include "gfx/kit.h"
+#include "simulator/imitat.h"
 
 // The grid: cell (c, r) has its top left at (50 + 8c, 50 + 10r) and shows byte golova + 50r + c.
 inline constexpr int kViewColumns = 50;
@@ -9,6 +13,13 @@ inline constexpr int kViewCells = kViewColumns * kViewRows;
 inline constexpr int kViewLeft = 50, kViewTop = 50;  // top left of cell (0, 0)
 inline constexpr int kViewRight = 442;               // x of the last column
 inline constexpr int kViewBottom = 350;              // y of the last row
+
+// The cursor cell's save-under: the 9 x 9 pixels under the cursor while it is shown.
+inline constexpr std::size_t kCursorSaveBytes = 4 + 9 * 9;
+extern BlockPtr blkcur;
+
+// The view follows a play with its cursor and its font indicator.
+extern const PlayHost kViewFollowsPlay;
 
 void put_text(int addr);
 void set_cursor();
@@ -25,8 +36,6 @@ void draw_end_text(int color);
 // Leaves the fonts as `put_text` does.
 void redraw_text();
 
-// Makes `font` current: `tek_font` and the kit's font.
-void set_font(int font);
 // `redraw_text` with the font that was current before kept current.
 void redraw_keeping_font();
 

@@ -3,25 +3,35 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <string>
 
-#include "editor/message_buffer.h"
+#include "fonts/fonts.h"
+#include "gfx/kit.h"
+#include "message/message_buffer.h"
 #include "platform/cp866.h"
-#include "shell/keyboard.h"
-#include "shell/popup.h"
+#include "ui/message_box.h"
+
+char tek_file[14] = "noname";
 
 namespace {
 
-void too_large_box() {
-  PopupBox box;
-  if (!popup_open(box, 160, 100, 280, 30, 4, 14)) return;
-  drwstring(1, 14, 4, "Извините, но файл слишком большой!"_cp, 166, 107);
-  drwstring(1, 14, 4, "      Нажмите любую клавишу"_cp, 166, 117);
-  popup_read_any();
-  beep();
-  popup_close(box);
-}
+// The loader's notice: yellow on red, one beep once it is read.
+constexpr Notice kFileNotice = {{160, 100, 280, 30}, 14, 4, 14, false, 0, true};
+
+void too_large_box() { message_box(kFileNotice, {"Извините, но файл слишком большой!"_cp}); }
 
 }  // namespace
+
+void set_tek_file(const std::string& name) {
+  // The name field holds 13 characters; a longer name is cut rather than overrun it.
+  std::snprintf(tek_file, sizeof tek_file, "%s", name.c_str());
+}
+
+void put_tek_file() {
+  InterfaceFont font;
+  drwstring(1, 14, 8, "Текущий файл:               "_cp, 10, 10);
+  drwstring(1, 14, 8, tek_file, 129, 10);
+}
 
 int load_file(const char* buff) {
   // Only a plain file is a message; a directory or a device would read as garbage or block.
@@ -53,3 +63,5 @@ int load_file(const char* buff) {
   xvost = static_cast<std::int16_t>(k - 1);
   return 0;
 }
+
+void reset_message_files() { set_tek_file("noname"); }

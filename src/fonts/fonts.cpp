@@ -1,14 +1,16 @@
 #include "fonts/fonts.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
-#include "editor/message_buffer.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 
 Font font0, font1, font2, font3;
 std::uint8_t simbol[8];
+std::uint8_t tek_font;
+std::uint8_t mem_font;
 
 namespace {
 
@@ -61,8 +63,19 @@ void load_font() {
   if (const Font* font = font_record(tek_font)) fontset(font);
 }
 
+void set_font(int font) {
+  tek_font = static_cast<std::uint8_t>(font);
+  load_font();
+}
+
 void get_simbol(std::uint8_t sim) {
   const Font* font = font_record(tek_font);
   if (font == nullptr) return;
   for (int r = 0; r < kRows; ++r) simbol[r] = font->data[kSlot * sim + r];
+}
+
+void reset_fonts() {
+  font0 = font1 = font2 = font3 = Font{};
+  std::memset(simbol, 0, sizeof simbol);
+  tek_font = mem_font = 0;
 }

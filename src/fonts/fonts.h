@@ -7,6 +7,8 @@
 
 extern Font font0, font1, font2, font3;
 extern std::uint8_t simbol[8];  // dot rows of the glyph fetched last, top first
+extern std::uint8_t tek_font;   // current font 0..3: of the message at the cursor and of the kit
+extern std::uint8_t mem_font;   // the current font, kept while the view is drawn afresh
 
 // Reads fon0.fon .. fon3.fon (looked for in the current directory, then in the program's data
 // directory). A file that cannot be opened is named in a console message and the program ends
@@ -14,8 +16,26 @@ extern std::uint8_t simbol[8];  // dot rows of the glyph fetched last, top first
 void read_fonts();
 // Makes font `tek_font` the kit's current font (a tek_font above 3 leaves the kit's font).
 void load_font();
+// Makes `font` current: `tek_font` and the kit's font.
+void set_font(int font);
 // Copies the eight rows of glyph `sim` of font `tek_font` into `simbol`.
 void get_simbol(std::uint8_t sim);
+
+// Interface texts are drawn in font 0: while one of these lives, font 0 is current; the font
+// that was current before comes back when it goes.
+class InterfaceFont {
+ public:
+  InterfaceFont() : saved_(tek_font) { set_font(0); }
+  ~InterfaceFont() { set_font(saved_); }
+  InterfaceFont(const InterfaceFont&) = delete;
+  InterfaceFont& operator=(const InterfaceFont&) = delete;
+
+ private:
+  std::uint8_t saved_;
+};
+
+// The fonts' state back to its value at start-up: no font read, font 0 current.
+void reset_fonts();
 
 // Turns a PC screen font (PSF 1 or 2, 8 dots wide, 8 rows or more, 256 glyphs or more) into a
 // board font file: 256 glyphs of 8 rows. With `bold` every stroke is widened by one dot to the

@@ -10,12 +10,6 @@
 
 #include "gfx/kit.h"
 
-namespace gfx {
-
-Screen screen{};
-
-}  // namespace gfx
-
 namespace {
 
 using i64 = long long;

@@ -9,29 +9,20 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/video.h"
+
 namespace gfx {
 
-inline constexpr int kWidth = 640;
-inline constexpr int kHeight = 480;
-
-// The screen: palette indices, row by row. `generation` grows with every change the kit makes to
-// the pixels or to `palette`, so the display knows when there is something new to show; code
-// that writes `pixels` or `palette` directly must bump it itself.
-struct Screen {
-  std::uint8_t pixels[kWidth * kHeight];
-  std::uint64_t generation;
-};
-extern Screen screen;
+// The kit draws into the platform's video memory.
+using platform::kHeight;
+using platform::kWidth;
+using platform::Screen;
+using platform::screen;
 
 }  // namespace gfx
 
-// Palette entries, 6-bit values as the VGA keeps them.
-struct RGB {
-  std::uint8_t r, g, b;
-};
-struct PaletteData {
-  RGB c[256];
-};
+using platform::PaletteData;
+using platform::RGB;
 
 // A board font as the kit keeps it: 256 glyph slots of 16 bytes, bit 7 of a row byte leftmost.
 // Row r of glyph c is data[16 * c + r]; the kit draws columns 0..7 from bits 7..0 and rows 0..15
@@ -68,8 +59,9 @@ std::size_t blkcapacity(const RasterBlock* b);
 // For tests of what the program does when the heap runs dry: the next `n` allocations fail.
 void blkalloc_fail_next(int n);
 
-// The palette in force and the default 256-colour VGA palette that the 640 x 480 mode brings.
-extern PaletteData palette;
+// The palette in force (the platform's) and the default 256-colour VGA palette that the
+// 640 x 480 mode brings.
+using platform::palette;
 const PaletteData& default_palette();
 
 // Start-up queries; they answer for the host through the platform layer: `whichcpu` the

@@ -6,8 +6,6 @@
 #include "gfx/retrace.h"
 #include "platform/platform.h"
 
-PaletteData palette{};
-
 namespace {
 
 // The 256-colour palette the VGA BIOS loads with mode 13h (and SVGA BIOSes with their 256-colour

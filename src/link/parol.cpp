@@ -5,8 +5,8 @@
 #include "gfx/kit.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
-#include "shell/keyboard.h"
-#include "shell/popup.h"
+#include "ui/keyboard.h"
+#include "ui/popup.h"
 
 bool access_code_valid(std::string_view code) {
   if (code.size() != 4) return false;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/kit.h"
+#include "platform/video.h"
 
 struct GifFileType;
 

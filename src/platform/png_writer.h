@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/kit.h"
+#include "platform/video.h"
 
 namespace platform {
 

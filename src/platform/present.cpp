@@ -1,7 +1,7 @@
 // Showing the screen: the window, the recording, the screenshot.
 #include <cstring>
 
-#include "gfx/kit.h"
+#include "platform/video.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
 #include "platform/state.h"
@@ -20,19 +20,19 @@ PresentHook set_present_hook(PresentHook hook) {
 
 void present() {
   auto& s = detail::state();
-  const bool changed = !s.shown_any || gfx::screen.generation != s.shown_generation ||
+  const bool changed = !s.shown_any || screen.generation != s.shown_generation ||
                        std::memcmp(&palette, &s.shown_palette, sizeof palette) != 0;
   detail::window_present(changed);
   if (!changed) return;
   s.shown_any = true;
-  s.shown_generation = gfx::screen.generation;
+  s.shown_generation = screen.generation;
   s.shown_palette = palette;
-  s.recorder.add(gfx::screen.pixels, palette, s.clock.now_us());
+  s.recorder.add(screen.pixels, palette, s.clock.now_us());
   if (g_hook != nullptr) g_hook(clock_ms());
 }
 
 bool write_screenshot(const std::string& path) {
-  return write_png_indexed(path, gfx::screen.pixels, gfx::kWidth, gfx::kHeight, palette);
+  return write_png_indexed(path, screen.pixels, kWidth, kHeight, palette);
 }
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/kit.h"
+#include "platform/video.h"
 #include "platform/gif_writer.h"
 
 namespace platform {

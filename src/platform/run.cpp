@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "gfx/kit.h"
+#include "platform/video.h"
 #include "platform/platform.h"
 #include "platform/state.h"
 
@@ -71,7 +71,7 @@ void start(const Options& options) {
     s.clock.start_real(real_time());
   else
     s.clock.start_virtual();
-  if (!options.record.empty() && !s.recorder.open(options.record, gfx::kWidth, gfx::kHeight))
+  if (!options.record.empty() && !s.recorder.open(options.record, kWidth, kHeight))
     throw std::invalid_argument("cannot write the recording " + options.record);
   s.started = true;
 }

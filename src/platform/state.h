@@ -4,7 +4,7 @@
 #include <deque>
 #include <vector>
 
-#include "gfx/kit.h"
+#include "platform/video.h"
 #include "platform/clock.h"
 #include "platform/key_script.h"
 #include "platform/platform.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "gfx/kit.h"
+#include "platform/video.h"
 #include "platform/dos_keys.h"
 #include "platform/keymap.h"
 #include "platform/png_writer.h"
@@ -61,7 +61,7 @@ bool shows_anything() {
 int default_scale() {
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  return std::max(1, std::min(usable.w / gfx::kWidth, usable.h / gfx::kHeight));
+  return std::max(1, std::min(usable.w / kWidth, usable.h / kHeight));
 }
 
 void push(const std::string& bytes) {
@@ -139,17 +139,17 @@ bool window_open(const Options& options) {
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   g.window = SDL_CreateWindow("ТАБЛО", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              gfx::kWidth * scale, gfx::kHeight * scale, flags);
+                              kWidth * scale, kHeight * scale, flags);
   if (g.window != nullptr) {
     g.renderer = SDL_CreateRenderer(g.window, -1, 0);
     if (g.renderer == nullptr) g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (g.renderer != nullptr) {
     // Whole multiples only, the rest of a larger window black.
-    SDL_RenderSetLogicalSize(g.renderer, gfx::kWidth, gfx::kHeight);
+    SDL_RenderSetLogicalSize(g.renderer, kWidth, kHeight);
     SDL_RenderSetIntegerScale(g.renderer, SDL_TRUE);
     g.texture = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                  SDL_TEXTUREACCESS_STREAMING, gfx::kWidth, gfx::kHeight);
+                                  SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
   }
   if (g.texture == nullptr) {
     destroy();
@@ -202,11 +202,11 @@ void window_present(bool changed) {
     void* out = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(g.texture, nullptr, &out, &pitch) == 0) {
-      for (int y = 0; y < gfx::kHeight; ++y) {
+      for (int y = 0; y < kHeight; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out) +
                                                      static_cast<std::ptrdiff_t>(y) * pitch);
-        const std::uint8_t* in = gfx::screen.pixels + y * gfx::kWidth;
-        for (int x = 0; x < gfx::kWidth; ++x) row[x] = colours[in[x]];
+        const std::uint8_t* in = screen.pixels + y * kWidth;
+        for (int x = 0; x < kWidth; ++x) row[x] = colours[in[x]];
       }
       SDL_UnlockTexture(g.texture);
     }

@@ -10,21 +10,23 @@
 #include <string>
 
 #include "editor/edit.h"
-#include "editor/message_buffer.h"
 #include "editor/text_view.h"
 #include "files/message_file.h"
 #include "fonts/fonts.h"
+#include "gfx/kit.h"
 #include "link/parol.h"
+#include "message/message_buffer.h"
 #include "platform/cp866.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "shell/keyboard.h"
-#include "shell/popup.h"
 #include "shell/screen.h"
-
-char tek_file[14] = "noname";
-std::uint8_t ComPort = 1;
-BlockPtr blkcur;
+#include "simulator/effects.h"
+#include "simulator/board.h"
+#include "ui/buttons.h"
+#include "ui/fades.h"
+#include "ui/keyboard.h"
+#include "ui/message_box.h"
+#include "ui/status.h"
 
 namespace {
 
@@ -40,11 +42,6 @@ std::string enter_file_directory(const std::string& path) {
     if (ec) return path;  // loading then fails as for any file that cannot be opened
   }
   return p.filename().string();
-}
-
-void set_tek_file(const std::string& name) {
-  // The name field holds 13 characters; a longer name is cut rather than overrun it.
-  std::snprintf(tek_file, sizeof tek_file, "%s", name.c_str());
 }
 
 [[noreturn]] void leave(int code) {
@@ -89,7 +86,7 @@ void start_up(const platform::Options& options) {
   tek_font = 0;
   load_font();
   MarkBlock = 0;
-  blkcur = blkalloc(85);
+  blkcur = blkalloc(kCursorSaveBytes);
   if (!blkcur) {
     videomodeset(saved_video_mode);
     std::puts("Not enough memory.");
@@ -115,10 +112,6 @@ void start_up(const platform::Options& options) {
     new_file = 1;
   }
 
-  int w = 0, h = 0;
-  fontgetinfo(&w, &h);
-  fontwidth = static_cast<std::int16_t>(w);
-  fontheight = static_cast<std::int16_t>(h);
   set_screen();
   fade_to_white();
 
@@ -148,8 +141,7 @@ void press(int but) {
         break;
       case key::F2:
         press(6);
-        drwbox(1, 10, 43, 43, 462, 362);
-        drwbox(1, 10, 41, 41, 464, 364);
+        draw_edit_frame(10);
         edit();
         put_font();
         break;
@@ -216,28 +208,20 @@ int tablo_main(int argc, char** argv) {
   return code;
 }
 
-void put_tek_file() {
-  InterfaceFont font;
-  drwstring(1, 14, 8, "Текущий файл:               "_cp, 10, 10);
-  drwstring(1, 14, 8, tek_file, 129, 10);
-}
-
 void modem() {
-  PopupBox box;
-  if (!popup_open(box, 200, 150, 312, 50, 1, 15)) return;
-  drwstring(1, 12, 1, "Извените, но в данной версии программы"_cp, 206, 157);
-  drwstring(1, 12, 1, "      этот режим отсутствует"_cp, 206, 167);
-  drwstring(1, 12, 1, "      Нажмите любую клавишу"_cp, 206, 187);
-  popup_read_any();
-  popup_close(box);
+  // Light red on blue, a free row above the last line, no beeps.
+  constexpr Notice kModemNotice = {{200, 150, 312, 50}, 12, 1, 15, false, 0, false};
+  message_box(kModemNotice, {"Извените, но в данной версии программы"_cp,
+                             "      этот режим отсутствует"_cp, ""});
 }
 
 void reset_program_state() {
+  platform::reset_video();
+  reset_fonts();
   reset_message_buffer();
-  std::snprintf(tek_file, sizeof tek_file, "noname");
-  ComPort = 1;
+  reset_fades();
+  reset_buttons();
+  reset_status();
   blkcur.reset();
-  std::memset(gfx::screen.pixels, 0, sizeof gfx::screen.pixels);
-  palette = PaletteData{};
-  tmp_pal = PaletteData{};
+  reset_message_files();
 }

@@ -2,9 +2,10 @@
 // the image from the message and the one-row roll of a character cell.
 #include "simulator/board.h"
 
-#include "editor/message_buffer.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
+#include "message/message_buffer.h"
+#include "ui/places.h"
 
 ekr ekran[12];
 
@@ -44,8 +45,9 @@ const tbs t_rol[13] = {
 
 namespace {
 constexpr std::uint8_t kLit = 12;
-constexpr int kLeft = 152;  // top-left pixel of the LED area
-constexpr int kTop = 409;
+constexpr int kLeft = kBoard.x;  // top-left pixel of the LED area
+constexpr int kTop = kBoard.y;
+constexpr int kBottom = kBoard.y2();
 }  // namespace
 
 // A column outside 0..7 asks whether the row has any dot at all. A row outside 0..7 has none.
@@ -72,6 +74,11 @@ void p_pixel(int rez, int color, int x, int y) {
     for (int dy = 0; dy < 3; ++dy) drwpoint(rez, color, x + dx, y + dy);
 }
 
+void draw_image() {
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 96; ++c) put_pixel(1, get_pixel_ekran(c, r), c, r);
+}
+
 // Twelve bytes from `poz` on, whatever they are, as glyphs of the current font. Bytes past the
 // end of the buffer read as 0, so a screen group near its end never reads outside it.
 void form_ekran(int poz) {
@@ -86,8 +93,8 @@ void rolling(int poz, int kory, int down) {
   const int x = kLeft + 24 * poz;
   const int row = down == 1 ? 0 : 7;
   if (down == 1)
-    scrolldn(x, kTop, x + 23, 432, 3, 0);
+    scrolldn(x, kTop, x + 23, kBottom, 3, 0);
   else
-    scrollup(x, kTop, x + 23, 432, 3, 0);
+    scrollup(x, kTop, x + 23, kBottom, 3, 0);
   for (int l = 0; l < 8; ++l) put_pixel(1, get_pixel_ekran(8 * poz + l, kory), 8 * poz + l, row);
 }

@@ -20,4 +20,6 @@ std::uint8_t get_pixel_ekran(int x8, int y8);
 void put_pixel(int rez, int color, int x, int y);
 void p_pixel(int rez, int color, int x, int y);
 void form_ekran(int poz);
+// Draws the whole board image `ekran` on the board.
+void draw_image();
 void rolling(int poz, int kory, int down);

@@ -2,6 +2,11 @@
 // The effects of the board. Those with a screen group take `poz`, the index of their effect code
 // in `text_buf`, and show the 12 bytes after it; the others work on the picture already shown.
 #include "gfx/kit.h"
+#include "ui/places.h"
+
+// The board rectangle, margin column included, as the effects scroll it.
+inline constexpr int kLeft = kBoard.x, kTop = kBoard.y, kRight = kBoard.x2(),
+                     kBottom = kBoard.y2();
 
 void mode0();           // clear the board
 void mode1(int poz);    // opening from the centre

@@ -12,15 +12,8 @@ BlockPtr blkdata, blkdata1;
 
 namespace {
 
-constexpr int kTop = 409, kBottom = 432;
-constexpr int kLeft = 152, kRight = 440;
-// Two size fields and the 289 x 24 pixels of the board rectangle.
-constexpr std::size_t kPictureBytes = 4 + 289 * 24;
-
-void draw_image() {
-  for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 96; ++c) put_pixel(1, get_pixel_ekran(c, r), c, r);
-}
+// Two size fields and the pixels of the board rectangle.
+constexpr std::size_t kPictureBytes = 4 + (kBoard.w + 1) * (kBoard.h + 1);
 
 void draw_cell(int n) {
   for (int r = 0; r < 8; ++r)

@@ -1,23 +1,15 @@
 // The effects that move the picture with the kit's rectangle scrolls: clearing, opening and
 // closing, the two rotations, the row feeds, fast fill and fast fly-out.
-#include "editor/message_buffer.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
+#include "message/message_buffer.h"
 #include "platform/platform.h"
 #include "simulator/board.h"
 #include "simulator/effects.h"
 
 namespace {
 
-constexpr int kTop = 409, kBottom = 432;
-constexpr int kLeft = 152, kRight = 440;  // the board rectangle, margin column included
-
 int cell_x(int n) { return kLeft + 24 * n; }
-
-void draw_image() {
-  for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 96; ++c) put_pixel(1, get_pixel_ekran(c, r), c, r);
-}
 
 // Both halves move one LED row towards the centre line: rows 3 and 4 fall out.
 void fold() {

@@ -5,16 +5,16 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "editor/message_buffer.h"
-#include "editor/text_view.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
+#include "message/message_buffer.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
-#include "shell/keyboard.h"
-#include "shell/screen.h"
 #include "simulator/board.h"
 #include "simulator/effects.h"
+#include "ui/buttons.h"
+#include "ui/keyboard.h"
+#include "ui/places.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ namespace {
 void run_character(std::uint8_t b) {
   get_simbol(b);
   for (int i = 0; i < 8; ++i) {
-    scrolllt(152, 409, 440, 432, 3, 0);
+    scrolllt(kBoard.x, kBoard.y, kBoard.x2(), kBoard.y2(), 3, 0);
     for (int j = 0; j < 8; ++j) {
       const int colp = get_pixel(i, j);
       put_pixel(1, colp, 95, j);
@@ -73,72 +73,70 @@ void (*plain_effect(std::uint8_t b))() {
 }
 
 // The cursor steps back onto the last byte played, but never before the start of the buffer.
-void step_back() {
-  if (adr_text > 0) kor_adr(-1);
+void step_back(const PlayHost& host) {
+  if (adr_text > 0) host.kor_adr(-1);
 }
 
-void stop_play() {
+void stop_play(const PlayHost& host) {
   show_but(4, 1);
   beep();
   show_but(3, 0);
   // Keys typed meanwhile are thrown away; keys not yet typed are left alone.
   while (platform::console_waiting()) platform::console_read();
   mode0();
-  step_back();
-  set_cursor();
+  step_back(host);
+  host.set_cursor();
 }
 
-void end_play() {
+void end_play(const PlayHost& host) {
   mode0();
-  step_back();
-  const std::uint8_t oldf = tek_font;
-  tek_font = 0;
-  load_font();
-  draw_button(84, 409, 48, 16, "Пуск"_cp, 0);
-  beep();
-  tek_font = oldf;
-  load_font();
-  set_cursor();
+  step_back(host);
+  {
+    InterfaceFont font;
+    draw_place_button(kStartButton, "Пуск"_cp, 0);
+    beep();
+  }
+  host.set_cursor();
 }
 
 }  // namespace
 
-void imitat() {
-  clr_cursor();
+void imitat(const PlayHost& host) {
+  host.clr_cursor();
   // The play reaches no further than the end slot (outside the editor: the last byte), so a
   // screen group that runs past the end of the message cannot carry it beyond. An empty
   // message, whose end slot is at index 0, has nothing to play: the play ends at once.
   const int last = xvost == 0 ? -1 : std::min<int>(xvost, kBufferSize - 1);
   while (adr_text >= 0 && adr_text <= last && text_buf[adr_text] != 0) {
     if (inkey() == key::F5) {
-      stop_play();
+      stop_play(host);
       return;
     }
-    set_cursor();
+    host.set_cursor();
     const std::uint8_t b = text_buf[adr_text];
     if (auto effect = group_effect(b)) {
       effect(adr_text);
-      clr_cursor();
+      host.clr_cursor();
       if (adr_text + 13 <= last + 1) {
-        kor_adr(12);
-        kor_adr(1);
+        host.kor_adr(12);
+        host.kor_adr(1);
       } else {
-        while (adr_text <= last) kor_adr(1);
+        while (adr_text <= last) host.kor_adr(1);
       }
     } else if (auto plain = plain_effect(b)) {
       plain();
-      clr_cursor();
-      kor_adr(1);
+      host.clr_cursor();
+      host.kor_adr(1);
     } else if (is_font_code(b)) {
       tek_font = static_cast<std::uint8_t>(b - kFontCode0);
-      clr_cursor();
-      put_font();
-      kor_adr(1);
+      host.clr_cursor();
+      host.put_font();
+      host.kor_adr(1);
     } else {
       run_character(b);
-      clr_cursor();
-      kor_adr(1);
+      host.clr_cursor();
+      host.kor_adr(1);
     }
   }
-  end_play();
+  end_play(host);
 }

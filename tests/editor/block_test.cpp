@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editor/block.h"
-#include "editor/message_buffer.h"
+#include "message/message_buffer.h"
 #include "editor_support.h"
 #include "gfx/kit.h"
 #include "platform/cp866.h"

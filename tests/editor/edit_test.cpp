@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editor/edit.h"
-#include "editor/message_buffer.h"
+#include "message/message_buffer.h"
 #include "gfx/kit.h"
 #include "editor_support.h"
 #include "platform/cp866.h"

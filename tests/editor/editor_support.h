@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/message_buffer.h"
+#include "message/message_buffer.h"
 #include "support/run.h"
 #include "support/screen.h"
 

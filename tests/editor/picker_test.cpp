@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/message_buffer.h"
+#include "message/message_buffer.h"
 #include "editor/pickers.h"
 #include "editor_support.h"
 #include "fonts/fonts.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/message_buffer.h"
+#include "message/message_buffer.h"
 #include "editor_support.h"
 #include "platform/cp866.h"
 #include "support/run.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "editor/message_buffer.h"
+#include "message/message_buffer.h"
 #include "editor_support.h"
 #include "fonts/fonts.h"
 #include "platform/cp866.h"

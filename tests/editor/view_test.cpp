@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "editor/message_buffer.h"
+#include "message/message_buffer.h"
 #include "editor/text_view.h"
 #include "editor_support.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
 #include "platform/cp866.h"
 #include "shell/program.h"
-#include "shell/screen.h"
+#include "ui/buttons.h"
 
 namespace {
 

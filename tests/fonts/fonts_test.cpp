@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/message_buffer.h"
+#include "message/message_buffer.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
 #include "platform/platform.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "editor/message_buffer.h"
+#include "message/message_buffer.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
 #include "link/parol.h"

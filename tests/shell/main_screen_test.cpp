@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "editor/message_buffer.h"
+#include "message/message_buffer.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
-#include "shell/popup.h"
+#include "ui/popup.h"
 #include "shell/program.h"
+#include "ui/buttons.h"
 #include "support/png_read.h"
 #include "support/run.h"
 #include "support/screen.h"

@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "editor/message_buffer.h"
+#include "message/message_buffer.h"
 #include "gfx/kit.h"
 #include "platform/platform.h"
+#include "files/message_file.h"
+#include "fonts/fonts.h"
 #include "shell/program.h"
+#include "ui/buttons.h"
 #include "support/run.h"
 
 namespace fs = std::filesystem;

@@ -7,6 +7,7 @@
 
 #include "board_support.h"
 #include "platform/cp866.h"
+#include "editor/text_view.h"
 #include "shell/program.h"
 #include "support/run.h"
 
@@ -41,7 +42,7 @@ class Play : public BoardTest {
 
   static std::uint32_t play() {
     const std::uint32_t before = platform::clock_ms();
-    imitat();
+    imitat(kViewFollowsPlay);
     return platform::clock_ms() - before;
   }
 };

@@ -1,5 +1,5 @@
 // `tabloctl render`: a message file played on the imitated board, kept as frames.
-#include "simulator/render.h"
+#include "app/render.h"
 
 #include <sys/stat.h>
 
@@ -12,10 +12,11 @@
 #include <string>
 #include <system_error>
 
-#include "editor/message_buffer.h"
+#include "editor/text_view.h"
 #include "files/message_file.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
+#include "message/message_buffer.h"
 #include "platform/gif_writer.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
@@ -26,7 +27,6 @@ namespace render {
 
 namespace {
 
-constexpr std::uint8_t kEndSlot = ' ';
 constexpr std::size_t kFrameBytes = std::size_t{kWidth} * kHeight;
 
 Play* g_play = nullptr;
@@ -50,15 +50,6 @@ void on_present(std::uint32_t clock_ms) {
   if (!frames.empty() && frames.back().at_ms == frame.at_ms) frames.pop_back();
   if (!frames.empty() && frames.back().pixels == frame.pixels) return;
   frames.push_back(std::move(frame));
-}
-
-// The form the editor gives a message: the end slot after it (at 0 for an empty one), zeros
-// after that.
-void open_for_play() {
-  const bool empty = xvost < 0 || (xvost == 0 && text_buf[0] == 0);
-  xvost = empty ? 0 : static_cast<std::int16_t>(std::min(xvost + 1, kCapacity));
-  text_buf[xvost] = kEndSlot;
-  clear_after(xvost);
 }
 
 struct Request {
@@ -174,7 +165,7 @@ bool write_frames(const Play& play, const std::string& dir) {
 
 bool load_for_play(const std::string& path) {
   if (load_file(path.c_str()) != 0) return false;
-  open_for_play();
+  open_for_editing();
   return true;
 }
 
@@ -184,15 +175,14 @@ Play play_from(int from) {
   golova = static_cast<std::int16_t>(from - from % 50);
   curx = static_cast<std::int16_t>(50 + 8 * (from % 50));
   cury = 50;
-  tek_font = static_cast<std::uint8_t>(font_at(from));
-  load_font();
-  if (!blkcur) blkcur = blkalloc(85);
+  set_font(font_at(from));
+  if (!blkcur) blkcur = blkalloc(kCursorSaveBytes);
   drwfillbox(1, 0, kX, kY, kX + kWidth - 1, kY + kHeight - 1);
 
   g_play = &play;
   g_start_ms = platform::clock_ms();
   const platform::PresentHook before = platform::set_present_hook(on_present);
-  imitat();
+  imitat(kViewFollowsPlay);
   platform::set_present_hook(before);
   g_play = nullptr;
   play.total_ms = platform::clock_ms() - g_start_ms;

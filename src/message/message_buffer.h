@@ -17,8 +17,6 @@ extern std::uint8_t yes_edit;  // changed since loaded, saved or made new
 extern std::uint8_t new_file;  // loaded from a file
 extern std::uint8_t MarkBlock;
 extern std::int16_t BegBlock, EndBlock;
-extern std::uint8_t tek_font;  // current font 0..3: of the message at the cursor and of the kit
-extern std::uint8_t mem_font;
 
 // One row of the effect list: the code and its name in code page 866.
 struct box_text {
@@ -50,6 +48,18 @@ void delete_byte(int p);                                 // the byte at p, zero 
 void replace_byte(int p, std::uint8_t b);
 // Form 1: the empty message; the cursor to the start.
 void make_message_empty();
+
+// The editing form: the message is followed by its end slot, a space that is not part of it,
+// and zeros after that. An empty message opens as an empty text, with the end slot at index 0.
+inline constexpr std::uint8_t kEndSlot = ' ';
+// A screen group that runs past the end takes the end slot and the zero bytes after it: they
+// must all lie inside the buffer, also for a full message.
+inline constexpr int kTailZeros = 17;
+static_assert(kCapacity + kTailZeros < kBufferSize);
+// Gives the message its end slot: `xvost` comes to the slot.
+void open_for_editing();
+// The end slot becomes the terminating zero again: `xvost` back to the last byte.
+void close_after_editing();
 // Zeroes every byte after index `last` (the end of the message or the end slot).
 void clear_after(int last);
 

@@ -5,8 +5,9 @@
 
 #include "gfx/kit.h"
 #include "platform/platform.h"
-#include "shell/keyboard.h"
-#include "shell/popup.h"
+#include "ui/fades.h"
+#include "ui/keyboard.h"
+#include "ui/popup.h"
 #include "shell/program.h"
 
 namespace {

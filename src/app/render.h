@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "ui/places.h"
+
 namespace render {
 
 // The board rectangle, margin column included.
-inline constexpr int kX = 152, kY = 409;
-inline constexpr int kWidth = 289, kHeight = 24;
+inline constexpr int kX = kBoard.x, kY = kBoard.y;
+inline constexpr int kWidth = kBoard.w + 1, kHeight = kBoard.h + 1;
 
 struct Frame {
   std::vector<std::uint8_t> pixels;  // kWidth x kHeight palette indices, row by row

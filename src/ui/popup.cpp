@@ -1,7 +1,7 @@
-#include "shell/popup.h"
+#include "ui/popup.h"
 
 #include "platform/platform.h"
-#include "shell/keyboard.h"
+#include "ui/keyboard.h"
 
 bool popup_open(PopupBox& box, int x, int y, int dlx, int dly, int fill, int frame) {
   box.save = blkalloc(4 + static_cast<std::size_t>(dlx + 1) * static_cast<std::size_t>(dly + 1));

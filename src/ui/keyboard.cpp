@@ -1,8 +1,10 @@
-#include "shell/keyboard.h"
+#include "ui/keyboard.h"
 
 #include "platform/platform.h"
 
-PaletteData tmp_pal;
+// The old codes, checked once against the scan codes they are made of.
+static_assert(key::AltX == 301 && key::F1 == 315 && key::F10 == 324 && key::Home == 327 &&
+              key::Del == 339 && key::CtrlF7 == 356 && key::CtrlF9 == 358);
 
 namespace {
 
@@ -10,7 +12,7 @@ namespace {
 // typed ahead of it is thrown away.
 int take_key() {
   int code = platform::console_read();
-  if (code == 0) code = 256 + platform::console_read();
+  if (code == 0) code = key::extended(platform::console_read());
   while (platform::console_waiting()) platform::console_read();
   return code;
 }
@@ -28,14 +30,3 @@ int inkey() {
 }
 
 void beep() { platform::speaker_beep(); }
-
-void fade_to_black() {
-  sdelay(1);
-  palget(&tmp_pal, 0, 255);
-  palioauto(&tmp_pal, 0, 255, -5);
-}
-
-void fade_to_white() {
-  sdelay(1);
-  palioauto(&tmp_pal, 0, 255, 5);
-}

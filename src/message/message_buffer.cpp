@@ -1,5 +1,6 @@
-#include "editor/message_buffer.h"
+#include "message/message_buffer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/cp866.h"
@@ -14,8 +15,6 @@ std::uint8_t yes_edit;
 std::uint8_t new_file;
 std::uint8_t MarkBlock;
 std::int16_t BegBlock, EndBlock;
-std::uint8_t tek_font;
-std::uint8_t mem_font;
 
 namespace {
 
@@ -108,6 +107,18 @@ void make_message_empty() {
   curx = cury = 50;
 }
 
+void open_for_editing() {
+  const bool empty = xvost < 0 || (xvost == 0 && text_buf[0] == 0);
+  xvost = empty ? 0 : static_cast<std::int16_t>(std::min<int>(xvost + 1, kCapacity));
+  text_buf[xvost] = kEndSlot;
+  clear_after(xvost);
+}
+
+void close_after_editing() {
+  text_buf[xvost] = 0;
+  if (xvost != 0) --xvost;
+}
+
 void clear_after(int last) {
   if (last + 1 < kBufferSize)
     std::memset(&text_buf[last + 1], 0, static_cast<std::size_t>(kBufferSize - last - 1));
@@ -118,5 +129,4 @@ void reset_message_buffer() {
   vstavka = yes_edit = new_file = 0;
   MarkBlock = 0;
   BegBlock = EndBlock = 0;
-  tek_font = mem_font = 0;
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "board_support.h"
+#include "simulator/board_support.h"
 #include "platform/png_writer.h"
 #include "support/run.h"
 
