@@ -1,22 +1,18 @@
 // `tabloctl render`: a message file played on the imitated board, kept as frames.
 #include "app/render.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <optional>
 #include <string>
-#include <system_error>
 
+#include "app/command_line.h"
 #include "editor/text_view.h"
 #include "files/message_file.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
 #include "message/message_buffer.h"
+#include "platform/files.h"
 #include "platform/gif_writer.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
@@ -60,63 +56,30 @@ struct Request {
   int scale = 3;
 };
 
-struct BadCommandLine {
-  std::string message;
-};
-
-int number(const std::string& option, const std::string& text, int lo, int hi) {
-  int v = 0;
-  const char* end = text.data() + text.size();
-  const auto [p, ec] = std::from_chars(text.data(), end, v);
-  if (text.empty() || ec != std::errc{} || p != end || v < lo || v > hi)
-    throw BadCommandLine{option + " wants a whole number from " + std::to_string(lo) + " to " +
-                         std::to_string(hi) + ", not '" + text + "'"};
-  return v;
-}
-
 Request parse(const std::vector<std::string>& args) {
+  const Arguments a(args, {}, {"--from", "--gif", "--frames", "--scale"});
+  if (a.words().empty()) throw UsageError{"no message file named"};
+  if (a.words().size() > 1) throw UsageError{"one message file only"};
   Request r;
-  bool have_file = false;
-  for (const auto& a : args) {
-    auto value = [&](const char* name) -> std::optional<std::string> {
-      const std::string prefix = std::string(name) + "=";
-      if (a.rfind(prefix, 0) != 0) return std::nullopt;
-      return a.substr(prefix.size());
-    };
-    if (auto v = value("--from")) {
-      r.from = number("--from", *v, 0, kCapacity);
-    } else if (auto g = value("--gif")) {
-      if (g->empty()) throw BadCommandLine{"--gif wants a file name"};
-      r.gif = *g;
-    } else if (auto f = value("--frames")) {
-      if (f->empty()) throw BadCommandLine{"--frames wants a directory"};
-      r.frames = *f;
-    } else if (auto s = value("--scale")) {
-      r.scale = number("--scale", *s, 1, 16);
-    } else if (a.size() > 1 && a[0] == '-') {
-      throw BadCommandLine{"unknown option " + a};
-    } else if (have_file) {
-      throw BadCommandLine{"one message file only"};
-    } else {
-      r.file = a;
-      have_file = true;
-    }
-  }
-  if (!have_file) throw BadCommandLine{"no message file named"};
+  r.file = a.words()[0];
+  r.from = a.number("--from", 0, kCapacity, 0);
+  r.gif = a.value("--gif").value_or("");
+  r.frames = a.value("--frames").value_or("");
+  r.scale = a.number("--scale", 1, 16, 3);
   return r;
 }
 
 // Checks the file before the loader sees it, which would ask the operator about a file too
 // large to load. Empty when it will load.
 std::string unreadable(const std::string& path) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return path + ": no such file";
-  if (!S_ISREG(st.st_mode)) return path + ": not a message file";
+  if (!platform::path_exists(path)) return path + ": no such file";
+  const auto size = platform::plain_file_size(path);
+  if (!size) return path + ": not a message file";
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) return path + ": cannot be read";
   std::fclose(f);
-  if (st.st_size > kCapacity)
-    return path + ": too large for a message (" + std::to_string(st.st_size) + " bytes, at most " +
+  if (*size > kCapacity)
+    return path + ": too large for a message (" + std::to_string(*size) + " bytes, at most " +
            std::to_string(kCapacity) + ")";
   return {};
 }
@@ -144,9 +107,7 @@ bool write_gif(const Play& play, const std::string& path, int scale) {
 }
 
 bool write_frames(const Play& play, const std::string& dir) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (!std::filesystem::is_directory(dir)) return false;
+  if (!platform::make_directories(dir)) return false;
   std::FILE* timeline = std::fopen((dir + "/timeline.txt").c_str(), "w");
   if (timeline == nullptr) return false;
   bool ok = true;
@@ -196,19 +157,10 @@ Play play_from(int from) {
 }
 
 int command(const std::vector<std::string>& args) {
-  Request r;
-  try {
-    r = parse(args);
-  } catch (const BadCommandLine& e) {
-    std::fprintf(stderr,
-                 "tabloctl render: %s\nUsage: tabloctl render FILE [--from=N] [--gif=OUT.gif] "
-                 "[--frames=DIR] [--scale=S]\n",
-                 e.message.c_str());
-    return 2;
-  }
+  const Request r = parse(args);
   if (const std::string why = unreadable(r.file); !why.empty()) {
     std::fprintf(stderr, "tabloctl render: %s\n", why.c_str());
-    return 1;
+    return kFailed;
   }
 
   platform::Options options;
@@ -222,29 +174,26 @@ int command(const std::vector<std::string>& args) {
   res640();
   if (!load_for_play(r.file)) {
     std::fprintf(stderr, "tabloctl render: %s: cannot be loaded\n", r.file.c_str());
-    return 1;
+    return kFailed;
   }
-  if (r.from > xvost) {
-    std::fprintf(stderr,
-                 "tabloctl render: --from=%d lies past the end of the message (the end slot is "
-                 "at %d)\n",
-                 r.from, xvost);
-    return 2;
-  }
+  if (r.from > xvost)
+    throw UsageError{"--from=" + std::to_string(r.from) +
+                     " lies past the end of the message (the end slot is at " +
+                     std::to_string(xvost) + ")"};
 
   const Play play = play_from(r.from);
 
   if (!r.gif.empty() && !write_gif(play, r.gif, r.scale)) {
     std::fprintf(stderr, "tabloctl render: cannot write %s\n", r.gif.c_str());
-    return 1;
+    return kFailed;
   }
   if (!r.frames.empty() && !write_frames(play, r.frames)) {
     std::fprintf(stderr, "tabloctl render: cannot write the frames into %s\n", r.frames.c_str());
-    return 1;
+    return kFailed;
   }
   std::printf("frames: %zu\n", play.frames.size());
   std::printf("total: %u ms\n", static_cast<unsigned>(play.total_ms));
-  return 0;
+  return kDone;
 }
 
 }  // namespace render

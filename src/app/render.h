@@ -32,7 +32,8 @@ bool load_for_play(const std::string& path);
 Play play_from(int from);
 
 // The command: `render FILE [--from=N] [--gif=OUT.gif] [--frames=DIR] [--scale=S]`. Prints
-// what went wrong on stderr; returns the exit code (0 done, 1 failed, 2 a bad command line).
+// what went wrong on stderr and returns kDone or kFailed; throws UsageError for a bad command
+// line (also --from past the end slot).
 int command(const std::vector<std::string>& args);
 
 }  // namespace render

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/render.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
@@ -15,36 +16,18 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-// Exit codes of the tool.
-constexpr int kOk = 0;
-constexpr int kFailed = 1;
-constexpr int kUsage = 2;
-
-// A wrong command line: main prints it with the command's usage and exits with kUsage.
-struct UsageError {
-  std::string message;
-};
-
 // ---- psf2fon ------------------------------------------------------------------------------
 
 int cmd_psf2fon(const Args& args) {
-  std::vector<std::string> files;
-  bool bold = false;
-  for (const auto& a : args) {
-    if (a == "--bold")
-      bold = true;
-    else if (a.size() > 1 && a[0] == '-')
-      throw UsageError{"unknown option " + a};
-    else
-      files.push_back(a);
-  }
+  const Arguments a(args, {"--bold"});
+  const auto& files = a.words();
   if (files.size() != 2) throw UsageError{"expected an input and an output file"};
-  const std::string error = psf_to_fon(files[0], files[1], bold);
+  const std::string error = psf_to_fon(files[0], files[1], a.has("--bold"));
   if (!error.empty()) {
     std::fprintf(stderr, "tabloctl psf2fon: %s\n", error.c_str());
     return kFailed;
   }
-  return kOk;
+  return kDone;
 }
 
 // ---- splash -------------------------------------------------------------------------------
@@ -104,19 +87,20 @@ void draw_splash() {
 }
 
 int cmd_splash(const Args& args) {
-  if (args.size() != 1 || (args[0].size() > 1 && args[0][0] == '-'))
-    throw UsageError{"expected one output file"};
+  const Arguments a(args, {});
+  if (a.words().size() != 1) throw UsageError{"expected one output file"};
+  const std::string& out = a.words()[0];
   read_fonts();
   tek_font = 0;
   load_font();
   // No video mode here: the palette the file carries is the one the editor's screen starts with.
   palset(&default_palette(), 0, 255);
   draw_splash();
-  if (pcxmake(0, 0, kSplashW - 1, kSplashH - 1, args[0].c_str()) != 1) {
-    std::fprintf(stderr, "tabloctl splash: cannot write %s\n", args[0].c_str());
+  if (pcxmake(0, 0, kSplashW - 1, kSplashH - 1, out.c_str()) != 1) {
+    std::fprintf(stderr, "tabloctl splash: cannot write %s\n", out.c_str());
     return kFailed;
   }
-  return kOk;
+  return kDone;
 }
 
 // ---- dispatch -----------------------------------------------------------------------------
@@ -154,7 +138,7 @@ int main(int argc, char** argv) {
   const Args words(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (words.empty() || words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
     print_usage(words.empty() ? stderr : stdout);
-    return words.empty() ? kUsage : kOk;
+    return words.empty() ? kUsage : kDone;
   }
   const Command* command = nullptr;
   for (const auto& c : commands)
@@ -168,7 +152,7 @@ int main(int argc, char** argv) {
   for (const auto& a : args)
     if (a == "--help" || a == "-h") {
       std::printf("Usage: tabloctl %s %s\n  %s\n", command->name, command->usage, command->summary);
-      return kOk;
+      return kDone;
     }
   try {
     return command->run(args);

@@ -1,7 +1,5 @@
 #include "files/message_file.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <string>
 
@@ -9,6 +7,7 @@
 #include "gfx/kit.h"
 #include "message/message_buffer.h"
 #include "platform/cp866.h"
+#include "platform/files.h"
 #include "ui/message_box.h"
 
 char tek_file[14] = "noname";
@@ -35,8 +34,7 @@ void put_tek_file() {
 
 int load_file(const char* buff) {
   // Only a plain file is a message; a directory or a device would read as garbage or block.
-  struct stat st {};
-  if (stat(buff, &st) != 0 || !S_ISREG(st.st_mode)) return 1;
+  if (!platform::plain_file_size(buff)) return 1;
   std::FILE* ft = std::fopen(buff, "rb");
   if (!ft) return 1;
   std::fseek(ft, 0, SEEK_END);

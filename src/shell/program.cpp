@@ -1,11 +1,7 @@
 #include "shell/program.h"
 
-#include <unistd.h>
-
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -19,6 +15,7 @@
 #include "platform/cp866.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/process.h"
 #include "shell/screen.h"
 #include "simulator/effects.h"
 #include "simulator/board.h"
@@ -32,18 +29,6 @@ namespace {
 
 int saved_video_mode;
 
-// The file named on the command line, as the program sees it after changing to its directory.
-std::string enter_file_directory(const std::string& path) {
-  namespace fs = std::filesystem;
-  const fs::path p(path);
-  if (p.has_parent_path()) {
-    std::error_code ec;
-    fs::current_path(p.parent_path(), ec);
-    if (ec) return path;  // loading then fails as for any file that cannot be opened
-  }
-  return p.filename().string();
-}
-
 [[noreturn]] void leave(int code) {
   blkcur.reset();
   fade_to_black();
@@ -52,9 +37,10 @@ std::string enter_file_directory(const std::string& path) {
 }
 
 void start_up(const platform::Options& options) {
-  std::signal(SIGINT, SIG_IGN);
+  platform::ignore_interrupt();
+  // The file named on the command line, as the program sees it after changing to its directory.
   std::string file;
-  if (!options.args.empty()) file = enter_file_directory(options.args[0]);
+  if (!options.args.empty()) file = platform::enter_directory_of(options.args[0]);
   // The code itself is never printed: the message says only what a usable one looks like.
   if (!access_code_valid(options.access_code)) {
     std::fputs("tablo: TABLO_ACCESS_CODE must be exactly four digits\n", stderr);

@@ -1,0 +1,20 @@
+#include "platform/process.h"
+
+#include <csignal>
+#include <filesystem>
+
+namespace platform {
+
+void ignore_interrupt() { std::signal(SIGINT, SIG_IGN); }
+
+std::string enter_directory_of(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path p(path);
+  if (!p.has_parent_path()) return path;
+  std::error_code ec;
+  fs::current_path(p.parent_path(), ec);
+  if (ec) return path;
+  return p.filename().string();
+}
+
+}  // namespace platform

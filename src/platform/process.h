@@ -1,0 +1,14 @@
+#pragma once
+// The process the program runs in: the interrupt key and the working directory.
+#include <string>
+
+namespace platform {
+
+// Ctrl-C no longer ends the program, as under DOS with the break check off.
+void ignore_interrupt();
+// Makes the directory of `path` the working directory, as an operator who changed to it, and
+// gives the file's name in it. A path without a directory, or one whose directory cannot be
+// entered, is given back as it is (opening it then fails as for any file that cannot be opened).
+std::string enter_directory_of(const std::string& path);
+
+}  // namespace platform
