@@ -58,6 +58,8 @@ void scroll_redraw() {
 }  // namespace
 
 BlockPtr blkcur;
+
+void reset_editor() { blkcur.reset(); }
 const PlayHost kViewFollowsPlay = {set_cursor, clr_cursor, kor_adr, put_font};
 
 void redraw_keeping_font() {

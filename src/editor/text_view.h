@@ -18,6 +18,9 @@ inline constexpr int kViewBottom = 350;              // y of the last row
 inline constexpr std::size_t kCursorSaveBytes = 4 + 9 * 9;
 extern BlockPtr blkcur;
 
+// The editor's state back to its start: no cursor save-under.
+void reset_editor();
+
 // The view follows a play with its cursor and its font indicator.
 extern const PlayHost kViewFollowsPlay;
 

@@ -62,4 +62,4 @@ int load_file(const char* buff) {
   return 0;
 }
 
-void reset_message_files() { set_tek_file("noname"); }
+void reset_files() { set_tek_file("noname"); }

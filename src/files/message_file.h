@@ -12,4 +12,4 @@ void set_tek_file(const std::string& name);
 void put_tek_file();
 
 // The current file back to "noname", as at start-up.
-void reset_message_files();
+void reset_files();

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "gfx/kit.h"
+#include "gfx/retrace.h"
 
 namespace {
 
@@ -191,6 +192,14 @@ BlockPtr blkalloc(std::size_t bytes) {
 std::size_t blkcapacity(const RasterBlock* b) { return b == nullptr ? 0 : header_of(b)->capacity; }
 
 void blkalloc_fail_next(int n) { g_fail_next = std::max(n, 0); }
+
+// ---- State --------------------------------------------------------------------------------
+
+void reset_kit() {
+  g_font = {8, 8, {}};
+  g_fail_next = 0;
+  gfx::set_retrace_fn(nullptr);
+}
 
 int blkget(int x1, int y1, int x2, int y2, RasterBlock* block) {
   if (block == nullptr) return 0;

@@ -127,3 +127,7 @@ void palset(const PaletteData* pal, int first, int last);
 // vertical retraces the same way.
 void palioauto(const PaletteData* pal, int first, int last, int step);
 void sdelay(int count);
+
+// The kit's state back to its start: its own 8 x 8 font of empty glyphs current, no allocation
+// set to fail, the platform's retrace wait in force.
+void reset_kit();

@@ -39,9 +39,13 @@ struct Machine {
   int video_memory_kb = 1024;
   bool mode_switch_works = true;
 };
+// `start` leaves it alone, so tests can set it before a run.
 Machine& machine();
-// Puts the machine back to the defaults above (`start` leaves it alone, so tests can set it).
-void reset_machine();
+
+// The platform's state back to what the program finds at start-up: the machine's defaults
+// above, a blank video memory (every pixel 0, every palette entry black), no present hook.
+// A run that is on stays on.
+void reset();
 
 // Starts a run: the clock, the console with its key script, the recording. Resets all of the
 // platform's state (beep count, queued keys, clock), so tests start afresh. Throws

@@ -1,6 +1,7 @@
 // A run of the program on the platform: its start, its end, the machine it runs on.
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "platform/video.h"
@@ -53,7 +54,13 @@ Clock::RealSource real_time() {
 }  // namespace
 
 Machine& machine() { return g_machine; }
-void reset_machine() { g_machine = Machine{}; }
+void reset() {
+  g_machine = Machine{};
+  std::memset(screen.pixels, 0, sizeof screen.pixels);
+  palette = PaletteData{};
+  ++screen.generation;
+  set_present_hook(nullptr);
+}
 
 void start(const Options& options) {
   stop();

@@ -26,7 +26,4 @@ struct Screen {
 extern Screen screen;
 extern PaletteData palette;
 
-// Blanks the video memory: every pixel 0, every palette entry black.
-void reset_video();
-
 }  // namespace platform

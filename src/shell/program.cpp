@@ -202,12 +202,13 @@ void modem() {
 }
 
 void reset_program_state() {
-  platform::reset_video();
+  platform::reset();
+  reset_kit();
   reset_fonts();
   reset_message_buffer();
-  reset_fades();
-  reset_buttons();
-  reset_status();
-  blkcur.reset();
-  reset_message_files();
+  reset_ui();
+  reset_simulator();
+  reset_editor();
+  reset_files();
+  saved_video_mode = 0;
 }

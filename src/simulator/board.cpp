@@ -2,12 +2,23 @@
 // the image from the message and the one-row roll of a character cell.
 #include "simulator/board.h"
 
+#include <cstring>
+
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
 #include "message/message_buffer.h"
+#include "simulator/effects.h"
 #include "ui/places.h"
 
+// The simulator's state, all of it.
 ekr ekran[12];
+BlockPtr blkdata, blkdata1;
+
+void reset_simulator() {
+  std::memset(ekran, 0, sizeof ekran);
+  blkdata.reset();
+  blkdata1.reset();
+}
 
 // The cells that take a rolling step at each tick of the arcs and bubbles: the centre leads.
 const tbs tab_rol[13] = {
@@ -45,9 +56,6 @@ const tbs t_rol[13] = {
 
 namespace {
 constexpr std::uint8_t kLit = 12;
-constexpr int kLeft = kBoard.x;  // top-left pixel of the LED area
-constexpr int kTop = kBoard.y;
-constexpr int kBottom = kBoard.y2();
 }  // namespace
 
 // A column outside 0..7 asks whether the row has any dot at all. A row outside 0..7 has none.

@@ -23,3 +23,7 @@ void form_ekran(int poz);
 // Draws the whole board image `ekran` on the board.
 void draw_image();
 void rolling(int poz, int kory, int down);
+
+// The simulator's state back to its start: a dark board image, no flicker pictures held
+// (`blkdata`, `blkdata1` of simulator/effects.h).
+void reset_simulator();

@@ -8,8 +8,6 @@
 #include "simulator/board.h"
 #include "simulator/effects.h"
 
-BlockPtr blkdata, blkdata1;
-
 namespace {
 
 // Two size fields and the pixels of the board rectangle.

@@ -9,9 +9,6 @@
 #include "ui/places.h"
 #include "ui/status.h"
 
-std::int16_t fontwidth, fontheight;
-std::uint8_t ComPort = 1;
-
 namespace {
 
 const char* com_caption() {
@@ -82,9 +79,4 @@ void draw_box(int x, int y, int w, int h, int depth, int inside_color) {
     vline(8, x + i, y + i, y + h - i);
     vline(15, x + w - i, y + i, y + h - i);
   }
-}
-
-void reset_buttons() {
-  fontwidth = fontheight = 0;
-  ComPort = 1;
 }

@@ -14,6 +14,3 @@ void draw_place_button(int place, const char* caption, int down);
 void show_but(int but, int down);
 // A box sunk `depth` pixels into the screen, filled with `inside_color`.
 void draw_box(int x, int y, int w, int h, int depth, int inside_color);
-
-// The buttons' state back to its value at start-up.
-void reset_buttons();

@@ -6,6 +6,3 @@ extern PaletteData tmp_pal;  // the palette as it was at the last fade to black
 
 void fade_to_black();  // keeps the palette in `tmp_pal`, then fades it out
 void fade_to_white();  // fades `tmp_pal` in from black
-
-// Forgets the kept palette (all black), as at start-up.
-void reset_fades();

@@ -7,8 +7,21 @@
 #include "gfx/kit.h"
 #include "message/message_buffer.h"
 #include "platform/cp866.h"
+#include "ui/buttons.h"
+#include "ui/fades.h"
 
+// The ui layer's state, all of it.
 char buf[100];
+std::int16_t fontwidth, fontheight;
+std::uint8_t ComPort = 1;
+PaletteData tmp_pal;
+
+void reset_ui() {
+  std::memset(buf, 0, sizeof buf);
+  fontwidth = fontheight = 0;
+  ComPort = 1;
+  tmp_pal = PaletteData{};
+}
 
 void limit(int kor) {
   InterfaceFont font;
@@ -42,5 +55,3 @@ void name_key(int rez) {
 void put_sim_ten(int colf, int colt, int x, int y, const char* text) {
   drwstring(1, colt, colf, text, x + 1, y + 1);
 }
-
-void reset_status() { std::memset(buf, 0, sizeof buf); }

@@ -11,5 +11,6 @@ void name_key(int rez);
 // Draws `text` in `colt` one pixel below and right of (x, y), on `colf`: a shadowed label.
 void put_sim_ten(int colf, int colt, int x, int y, const char* text);
 
-// The formatting buffer back to its value at start-up.
-void reset_status();
+// The state of the ui layer back to its value at start-up: `buf`, `fontwidth`, `fontheight`,
+// `ComPort` (ui/buttons.h) and `tmp_pal` (ui/fades.h).
+void reset_ui();

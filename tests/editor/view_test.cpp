@@ -27,17 +27,14 @@ using test::shows_text;
 class View : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_program_state();
     read_fonts();
-    tek_font = 0;
-    load_font();
+    set_font(0);
     fontwidth = fontheight = 8;
-    blkcur = blkalloc(85);
+    blkcur = blkalloc(kCursorSaveBytes);
     drwfillbox(1, 8, 0, 0, 639, 479);
     drwfillbox(1, 7, 45, 45, 460, 360);
     drwfillbox(1, 0, 145, 370, 361, 386);
   }
-  void TearDown() override { blkcur.reset(); }
 
   // The message in its editing form: the bytes, the end slot, zeros after it.
   static void editing(const std::vector<std::uint8_t>& msg) {

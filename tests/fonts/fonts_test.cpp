@@ -44,12 +44,10 @@ class FontFiles : public ::testing::Test {
       write_font(n, 2048);
       std::memset(&record(n), 0xAA, sizeof(Font));  // so a slot left unwritten shows
     }
-    tek_font = 0;
   }
   void TearDown() override {
     fs::current_path(saved_cwd_);
     fs::remove_all(dir_);
-    tek_font = 0;
   }
   static std::string name(int n) { return "fon" + std::to_string(n) + ".fon"; }
   void write_font(int n, std::size_t size) { write_bytes(name(n), font_bytes(n, size)); }

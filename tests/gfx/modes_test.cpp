@@ -5,15 +5,7 @@
 
 namespace {
 
-class KitModes : public gfxtest::KitTest {
- protected:
-  void SetUp() override {
-    KitTest::SetUp();
-    saved_ = platform::machine();
-  }
-  void TearDown() override { platform::machine() = saved_; }
-  platform::Machine saved_;
-};
+class KitModes : public gfxtest::KitTest {};
 
 TEST_F(KitModes, QueriesAnswerForTheMachine) {
   platform::machine().cpu = 286;

@@ -23,10 +23,8 @@ class KitPalette : public gfxtest::KitTest {
   void SetUp() override {
     KitTest::SetUp();
     g_seen.clear();
-    before_ = gfx::set_retrace_fn(&record_retrace);
+    gfx::set_retrace_fn(&record_retrace);
   }
-  void TearDown() override { gfx::set_retrace_fn(before_); }
-  gfx::RetraceFn before_ = nullptr;
 
   // Every entry a different colour: (i % 64, (i * 3) % 64, 63 - i % 64).
   static PaletteData rainbow() {

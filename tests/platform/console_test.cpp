@@ -108,7 +108,6 @@ TEST_F(Console, UsedUpScriptWithScreenshotWritesTheScreen) {
   for (int i = 0; i < gfx::kWidth * gfx::kHeight; ++i)
     gfx::screen.pixels[i] = static_cast<std::uint8_t>((i % gfx::kWidth + 3 * (i / gfx::kWidth)) & 0xFF);
   ++gfx::screen.generation;
-  const PaletteData saved = palette;
   for (int i = 0; i < 256; ++i)
     palette.c[i] = {static_cast<std::uint8_t>(i & 63), static_cast<std::uint8_t>(63 - (i & 63)),
                     static_cast<std::uint8_t>(i >> 2)};
@@ -130,7 +129,6 @@ TEST_F(Console, UsedUpScriptWithScreenshotWritesTheScreen) {
   }
   EXPECT_EQ(image->palette[63], (std::array<std::uint8_t, 3>{255, 0, 60}));
   EXPECT_TRUE(std::equal(image->pixels.begin(), image->pixels.end(), gfx::screen.pixels));
-  palette = saved;
 }
 
 TEST_F(Console, ScreenshotThatCannotBeWrittenIsAFailure) {
@@ -174,7 +172,7 @@ TEST(PlatformRun, MachineSurvivesStartUntilReset) {
   platform::start(o);
   EXPECT_EQ(platform::machine().cpu, 286);
   platform::stop();
-  platform::reset_machine();
+  platform::reset();
   EXPECT_EQ(platform::machine().cpu, 486);
   EXPECT_EQ(platform::machine().video_memory_kb, 1024);
   EXPECT_TRUE(platform::machine().mode_switch_works);

@@ -141,7 +141,6 @@ TEST(GifWriter, RefusesAFileItCannotCreate) {
 class Recording : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_palette_ = palette;
     palette = grey_palette(0);
     std::fill(std::begin(gfx::screen.pixels), std::end(gfx::screen.pixels), 0);
     ++gfx::screen.generation;
@@ -151,16 +150,12 @@ class Recording : public ::testing::Test {
     o.record = path_;
     platform::start(o);
   }
-  void TearDown() override {
-    platform::stop();
-    palette = saved_palette_;
-  }
+  void TearDown() override { platform::stop(); }
   static void draw(int x, int y, int colour) {
     gfx::screen.pixels[y * gfx::kWidth + x] = static_cast<std::uint8_t>(colour);
     ++gfx::screen.generation;
   }
   std::string path_;
-  PaletteData saved_palette_{};
 };
 
 TEST_F(Recording, EveryShownFrameWithItsTime) {

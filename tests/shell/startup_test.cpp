@@ -21,18 +21,13 @@ namespace {
 
 using test::write_bytes;
 
-class StartUp : public ::testing::Test {
- protected:
-  void TearDown() override { platform::reset_machine(); }
-};
-
 struct CheckCase {
   const char* name;
   platform::Machine machine;
   const char* message;
 };
 
-TEST_F(StartUp, EachMachineCheckPrintsItsMessageAndEndsWithCode1) {
+TEST(StartUp, EachMachineCheckPrintsItsMessageAndEndsWithCode1) {
   const CheckCase cases[] = {
       {"old processor", {286, 1024, true}, "386 CPU or better required.\n"},
       {"small video memory", {486, 256, true}, "Not enough memory on video card.\n"},
@@ -40,14 +35,13 @@ TEST_F(StartUp, EachMachineCheckPrintsItsMessageAndEndsWithCode1) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::machine() = c.machine;
     testing::internal::CaptureStdout();
-    EXPECT_EQ(test::run_tablo("<Alt-X>"), 1);
+    EXPECT_EQ(test::run_tablo("<Alt-X>", {}, c.machine), 1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
   }
 }
 
-TEST_F(StartUp, NoDisplayIsAnUnsupportedVideoCardWithAHint) {
+TEST(StartUp, NoDisplayIsAnUnsupportedVideoCardWithAHint) {
   const char* display = std::getenv("DISPLAY");
   const std::string saved = display ? display : "";
   unsetenv("DISPLAY");
@@ -56,7 +50,6 @@ TEST_F(StartUp, NoDisplayIsAnUnsupportedVideoCardWithAHint) {
   std::vector<std::string> words = {"tablo", "--video=sdl", "--keys=<Alt-X>"};
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
-  reset_program_state();
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   EXPECT_EQ(tablo_main(static_cast<int>(argv.size()), argv.data()), 1);
@@ -68,7 +61,7 @@ TEST_F(StartUp, NoDisplayIsAnUnsupportedVideoCardWithAHint) {
   if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
 }
 
-TEST_F(StartUp, MissingFontFileIsNamedAndEndsWithCode1) {
+TEST(StartUp, MissingFontFileIsNamedAndEndsWithCode1) {
   const fs::path dir = test::temp_dir();
   for (const char* f : {"fon0.fon", "fon2.fon", "fon3.fon"})
     write_bytes(dir / f, std::vector<std::uint8_t>(2048, 0x55));
@@ -87,7 +80,7 @@ TEST_F(StartUp, MissingFontFileIsNamedAndEndsWithCode1) {
   EXPECT_NE(err.find("fon1.fon"), std::string::npos) << err;
 }
 
-TEST_F(StartUp, WithoutFileTheMessageIsEmptyNonameCom1ReplaceFont0) {
+TEST(StartUp, WithoutFileTheMessageIsEmptyNonameCom1ReplaceFont0) {
   EXPECT_EQ(test::run_tablo(""), 0);
   EXPECT_EQ(xvost, 0);
   EXPECT_EQ(text_buf[0], 0);
@@ -98,7 +91,7 @@ TEST_F(StartUp, WithoutFileTheMessageIsEmptyNonameCom1ReplaceFont0) {
   EXPECT_EQ(new_file, 0);
 }
 
-TEST_F(StartUp, CommandLineFileOfCapacityLoadsOneByteMoreEndsTheRun) {
+TEST(StartUp, CommandLineFileOfCapacityLoadsOneByteMoreEndsTheRun) {
   const fs::path dir = test::temp_dir();
   write_bytes(dir / "full.$$$", std::vector<std::uint8_t>(5900, 'A'));
   write_bytes(dir / "over.$$$", std::vector<std::uint8_t>(5901, 'A'));
@@ -123,20 +116,20 @@ TEST_F(StartUp, CommandLineFileOfCapacityLoadsOneByteMoreEndsTheRun) {
   EXPECT_EQ(platform::beep_count(), 1);  // the loader's beep after the key
 }
 
-TEST_F(StartUp, MissingCommandLineFileEndsQuietlyWithCode0) {
+TEST(StartUp, MissingCommandLineFileEndsQuietlyWithCode0) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(test::run_tablo("", {test::temp_dir() + "/absent.$$$"}), 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
-TEST_F(StartUp, LongFileNameIsCutTo13Characters) {
+TEST(StartUp, LongFileNameIsCutTo13Characters) {
   const fs::path dir = test::temp_dir();
   write_bytes(dir / "averyveryverylongname.$$$", {'H', 'i'});
   EXPECT_EQ(test::run_tablo("", {(dir / "averyveryverylongname.$$$").string()}), 0);
   EXPECT_STREQ(tek_file, "averyveryvery");
 }
 
-TEST_F(StartUp, FileInAnotherDirectoryMakesTheProgramWorkThere) {
+TEST(StartUp, FileInAnotherDirectoryMakesTheProgramWorkThere) {
   const fs::path dir = test::temp_dir();
   write_bytes(dir / "m.$$$", {'H', 'i'});
   const auto cwd = fs::current_path();
@@ -144,7 +137,6 @@ TEST_F(StartUp, FileInAnotherDirectoryMakesTheProgramWorkThere) {
                                     (dir / "m.$$$").string()};
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
-  reset_program_state();
   EXPECT_EQ(tablo_main(static_cast<int>(argv.size()), argv.data()), 0);
   const auto there = fs::current_path();
   fs::current_path(cwd);
@@ -174,7 +166,6 @@ TEST(CommandLine, HelpPrintsTheOptionsAndBadOptionsAreRefused) {
     std::vector<std::string> words = c.words;
     std::vector<char*> argv;
     for (auto& w : words) argv.push_back(w.data());
-    reset_program_state();
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     EXPECT_EQ(tablo_main(static_cast<int>(argv.size()), argv.data()), c.code);

@@ -159,10 +159,7 @@ class BoardTest : public ::testing::Test {
     options.video = platform::Video::headless;
     platform::start(options);
     read_fonts();
-    std::memset(gfx::screen.pixels, 0, sizeof gfx::screen.pixels);
-    reset_message_buffer();
-    tek_font = 0;
-    load_font();
+    set_font(0);
   }
   void TearDown() override { platform::stop(); }
 

@@ -19,11 +19,7 @@ class Play : public BoardTest {
  protected:
   void SetUp() override {
     BoardTest::SetUp();
-    blkcur = blkalloc(85);
-  }
-  void TearDown() override {
-    blkcur.reset();
-    BoardTest::TearDown();
+    blkcur = blkalloc(kCursorSaveBytes);
   }
 
   // The message in the form the editor plays it: the end slot after it, zeros after that.

@@ -11,13 +11,15 @@
 
 namespace test {
 
-int run_tablo(const std::string& keys, const std::vector<std::string>& args) {
+int run_tablo(const std::string& keys, const std::vector<std::string>& args,
+              const platform::Machine& machine) {
   std::vector<std::string> words = {"tablo", "--video=headless", "--keys=" + keys};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   reset_program_state();
+  platform::machine() = machine;
   // A FILE in another directory makes the program change to it; the tests stay where they are.
   const auto cwd = std::filesystem::current_path();
   const int code = tablo_main(static_cast<int>(words.size()), argv.data());

@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace test {
 
-// Runs `tablo --video=headless --keys=SCRIPT ARGS...` and returns its exit code. The program's
-// globals are left as the run left them, for the test to inspect.
-int run_tablo(const std::string& keys, const std::vector<std::string>& args = {});
+// Runs `tablo --video=headless --keys=SCRIPT ARGS...` from the program's state at start-up, on
+// `machine`, and returns its exit code. The program's globals are left as the run left them, for
+// the test to inspect.
+int run_tablo(const std::string& keys, const std::vector<std::string>& args = {},
+              const platform::Machine& machine = {});
 
 // The directory of the committed data files (fonts, splash, examples).
 std::string data_dir();

@@ -20,10 +20,7 @@ class Keyboard : public ::testing::Test {
     o.keys = keys;
     platform::start(o);
   }
-  void SetUp() override {
-    reset_program_state();
-    start();
-  }
+  void SetUp() override { start(); }
   void TearDown() override { platform::stop(); }
   static void push(std::initializer_list<int> bytes) {
     for (int b : bytes) platform::console_push(b);
