@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "app/render.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
 #include "platform/platform.h"
 #include "shell/program.h"
-#include "app/render.h"
 
 namespace {
 

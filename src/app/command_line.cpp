@@ -11,8 +11,7 @@ bool listed(std::initializer_list<const char*> names, const std::string& name) {
 
 }  // namespace
 
-Arguments::Arguments(const std::vector<std::string>& args,
-                     std::initializer_list<const char*> flags,
+Arguments::Arguments(const std::vector<std::string>& args, std::initializer_list<const char*> flags,
                      std::initializer_list<const char*> valued) {
   for (const std::string& a : args) {
     if (a.size() < 2 || a[0] != '-') {

@@ -116,7 +116,8 @@ bool write_frames(const Play& play, const std::string& dir) {
     std::snprintf(name, sizeof name, "/frame-%05zu.png", k);
     ok = platform::write_png_indexed(dir + name, play.frames[k].pixels.data(), kWidth, kHeight,
                                      palette);
-    ok = ok && std::fprintf(timeline, "%zu %u\n", k, static_cast<unsigned>(play.frames[k].at_ms)) > 0;
+    ok = ok &&
+         std::fprintf(timeline, "%zu %u\n", k, static_cast<unsigned>(play.frames[k].at_ms)) > 0;
   }
   ok = std::fclose(timeline) == 0 && ok;
   return ok;

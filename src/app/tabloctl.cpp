@@ -35,7 +35,7 @@ int cmd_psf2fon(const Args& args) {
 // The splash picture: its size, and the LED dots of its title.
 constexpr int kSplashW = 440;
 constexpr int kSplashH = 280;
-constexpr int kDot = 8;  // screen pixels per board dot
+constexpr int kDot = 8;      // screen pixels per board dot
 constexpr int kLit = 12;     // light red
 constexpr int kUnlit = 184;  // dark red of the default palette: an LED that is off
 constexpr int kBlack = 0;
@@ -128,7 +128,8 @@ const Command commands[] = {
 
 void print_usage(std::FILE* to) {
   std::fprintf(to, "Usage: tabloctl COMMAND ARGS...\n\nCommands:\n");
-  for (const auto& c : commands) std::fprintf(to, "  %s %s\n      %s\n", c.name, c.usage, c.summary);
+  for (const auto& c : commands)
+    std::fprintf(to, "  %s %s\n      %s\n", c.name, c.usage, c.summary);
   std::fprintf(to, "\n  tabloctl --help     this text\n");
 }
 

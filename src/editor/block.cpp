@@ -63,8 +63,7 @@ void WorkBlock() {
         MarkBlock = 0;
         beep();
         return;
-      default:
-        break;
+      default: break;
     }
   }
 }

@@ -238,9 +238,7 @@ void unmark_block() {
 
 }  // namespace
 
-bool message_full(bool inserting) {
-  return (inserting || adr_text == xvost) && xvost >= kCapacity;
-}
+bool message_full(bool inserting) { return (inserting || adr_text == xvost) && xvost >= kCapacity; }
 
 void memory_full_box() {
   // Unlike the block's refusal, this box brings the free-byte counter up to date as well.
@@ -276,15 +274,9 @@ void edit() {
       case key::Backspace:
         if (curx != kViewLeft) backspace();
         break;
-      case key::Esc:
-        leave();
-        return;
-      case key::F5:
-        play();
-        break;
-      case key::F6:
-        next_font();
-        break;
+      case key::Esc: leave(); return;
+      case key::F5: play(); break;
+      case key::F6: next_font(); break;
       case key::F7:
         press_button(kCharsButton, "Знак"_cp);
         show_font();
@@ -295,9 +287,7 @@ void edit() {
         menu_rez();
         limit(1);
         break;
-      case key::Home:
-        home();
-        break;
+      case key::Home: home(); break;
       case key::Up:
         if (adr_text >= kViewColumns) up();
         break;
@@ -307,30 +297,22 @@ void edit() {
       case key::Right:
         if (adr_text < xvost) step(1);
         break;
-      case key::End:
-        end();
-        break;
+      case key::End: end(); break;
       case key::Down:
         if (adr_text + kViewColumns <= xvost) down();
         break;
-      case key::Ins:
-        switch_mode();
-        break;
+      case key::Ins: switch_mode(); break;
       case key::Del:
         if (adr_text < xvost) del();
         break;
-      case key::CtrlF7:
-        mark_block();
-        break;
+      case key::CtrlF7: mark_block(); break;
       case key::CtrlF8:
         if (MarkBlock == 1) copy_block();
         break;
       case key::CtrlF9:
         if (MarkBlock == 1) unmark_block();
         break;
-      default:
-        typing(k);
-        break;
+      default: typing(k); break;
     }
   }
 }

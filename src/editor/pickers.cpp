@@ -98,8 +98,7 @@ void menu_rez() {
         set_font(opened_with);
         put_font();
         return;
-      default:
-        break;
+      default: break;
     }
   }
 }
@@ -170,11 +169,8 @@ void show_font() {
           put_font();
         }
         break;
-      case key::Esc:
-        popup_close(box);
-        return;
-      default:
-        break;
+      case key::Esc: popup_close(box); return;
+      default: break;
     }
     if (code != old_code) {
       draw_char_cell(old_code, old_column, old_row, false);

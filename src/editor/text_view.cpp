@@ -44,9 +44,7 @@ void draw_in_font0(int fg, int bg, const char* text, int x, int y) {
   drwstring(1, fg, bg, text, x, y);
 }
 
-std::uint8_t byte_at(int index) {
-  return index >= 0 && index < kBufferSize ? text_buf[index] : 0;
-}
+std::uint8_t byte_at(int index) { return index >= 0 && index < kBufferSize ? text_buf[index] : 0; }
 
 // Scrolling keeps the current font: the view's redraw leaves the font of its last cell.
 void scroll_redraw() {

@@ -22,11 +22,11 @@ std::uint32_t le32(const std::vector<std::uint8_t>& b, std::size_t at) {
 
 // Where the glyphs are and how they are laid out, as the font's header tells.
 struct Layout {
-  std::size_t offset = 0;   // of glyph 0
-  std::size_t count = 0;    // glyphs in the file
-  std::size_t charsize = 0; // bytes per glyph
-  std::size_t height = 0;   // rows per glyph
-  std::size_t width = 0;    // dots per row
+  std::size_t offset = 0;    // of glyph 0
+  std::size_t count = 0;     // glyphs in the file
+  std::size_t charsize = 0;  // bytes per glyph
+  std::size_t height = 0;    // rows per glyph
+  std::size_t width = 0;     // dots per row
 };
 
 // Reads the header; returns what is wrong with it, or "".
@@ -101,7 +101,8 @@ std::string psf_to_fon(const std::string& in_path, const std::string& out_path, 
     std::uint8_t* rows = &fon[c * kRows];
     reduce(&bytes[layout.offset + c * layout.charsize], layout.height, rows);
     if (bold)
-      for (std::size_t r = 0; r < kRows; ++r) rows[r] = static_cast<std::uint8_t>(rows[r] | rows[r] >> 1);
+      for (std::size_t r = 0; r < kRows; ++r)
+        rows[r] = static_cast<std::uint8_t>(rows[r] | rows[r] >> 1);
   }
 
   std::FILE* out = std::fopen(out_path.c_str(), "wb");

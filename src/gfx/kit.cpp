@@ -1,6 +1,8 @@
 // The graphics kit's screen, drawing, text, raster blocks and scrolls. Every operation clips:
 // coordinates are widened to 64 bits (128 for the line's products) before any arithmetic, so
 // no value of an `int` argument can overflow or reach outside the screen or a block.
+#include "gfx/kit.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +10,6 @@
 #include <cstring>
 #include <new>
 
-#include "gfx/kit.h"
 #include "gfx/retrace.h"
 
 namespace {
@@ -39,7 +40,8 @@ bool clip_rect(i64& x1, i64& y1, i64& x2, i64& y2) {
 // Fills a rectangle (any corners, any size) clipped to the screen; true when a pixel was set.
 bool fill(i64 x1, i64 y1, i64 x2, i64 y2, std::uint8_t colour) {
   if (!clip_rect(x1, y1, x2, y2)) return false;
-  for (i64 y = y1; y <= y2; ++y) std::memset(row_ptr(y) + x1, colour, static_cast<std::size_t>(x2 - x1 + 1));
+  for (i64 y = y1; y <= y2; ++y)
+    std::memset(row_ptr(y) + x1, colour, static_cast<std::size_t>(x2 - x1 + 1));
   return true;
 }
 
@@ -94,7 +96,9 @@ void drwline(int /*mode*/, int colour, int x1, int y1, int x2, int y2) {
   bool wrote = false;
   for (i64 i = lo; i <= hi; ++i) {
     const i64 major = major0 + smaj * i;
-    const i64 off = dmaj == 0 ? 0 : static_cast<i64>((2 * static_cast<i128>(i) * dmin + dmaj) / (2 * static_cast<i128>(dmaj)));
+    const i64 off = dmaj == 0 ? 0
+                              : static_cast<i64>((2 * static_cast<i128>(i) * dmin + dmaj) /
+                                                 (2 * static_cast<i128>(dmaj)));
     const i64 minor = minor0 + smin * off;
     if (minor < 0 || minor > minor_limit) continue;
     const i64 x = x_major ? major : minor;
@@ -209,8 +213,9 @@ int blkget(int x1, int y1, int x2, int y2, RasterBlock* block) {
   const i64 w = r - l + 1;
   const i64 h = b - t + 1;
   const bool off = r < 0 || b < 0 || l >= kWidth || t >= kHeight;
-  const bool too_big = w > 65536 || h > 65536 ||
-                       static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) + 4 > blkcapacity(block);
+  const bool too_big =
+      w > 65536 || h > 65536 ||
+      static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) + 4 > blkcapacity(block);
   if (off || too_big) {
     block->width = 0;
     block->height = 0;
@@ -245,7 +250,8 @@ void blkput(int /*mode*/, int x, int y, const RasterBlock* block) {
     const std::size_t row_start = static_cast<std::size_t>((sy - y) * w);
     const std::size_t first = row_start + static_cast<std::size_t>(x1 - x);
     if (first >= avail) break;
-    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(x2 - x1 + 1), avail - first);
+    const std::size_t n =
+        std::min<std::size_t>(static_cast<std::size_t>(x2 - x1 + 1), avail - first);
     std::memcpy(row_ptr(sy) + x1, in + first, n);
     wrote = true;
   }
@@ -290,7 +296,8 @@ void scrolllt(int x1, int y1, int x2, int y2, int count, int colour) {
   if (!clip_rect(l, t, r, b)) return;
   const i64 w = r - l + 1;
   if (count < w) {
-    for (i64 y = t; y <= b; ++y) std::memmove(row_ptr(y) + l, row_ptr(y) + l + count, static_cast<std::size_t>(w - count));
+    for (i64 y = t; y <= b; ++y)
+      std::memmove(row_ptr(y) + l, row_ptr(y) + l + count, static_cast<std::size_t>(w - count));
     fill(r - count + 1, t, r, b, colour_of(colour));
   } else {
     fill(l, t, r, b, colour_of(colour));
@@ -304,7 +311,8 @@ void scrollrt(int x1, int y1, int x2, int y2, int count, int colour) {
   if (!clip_rect(l, t, r, b)) return;
   const i64 w = r - l + 1;
   if (count < w) {
-    for (i64 y = t; y <= b; ++y) std::memmove(row_ptr(y) + l + count, row_ptr(y) + l, static_cast<std::size_t>(w - count));
+    for (i64 y = t; y <= b; ++y)
+      std::memmove(row_ptr(y) + l + count, row_ptr(y) + l, static_cast<std::size_t>(w - count));
     fill(l, t, l + count - 1, b, colour_of(colour));
   } else {
     fill(l, t, r, b, colour_of(colour));

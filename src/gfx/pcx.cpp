@@ -149,7 +149,7 @@ int pcxmake(int x1, int y1, int x2, int y2, const char* name) {
   if (r < 0 || b < 0 || l >= gfx::kWidth || t >= gfx::kHeight) return 0;
   const i64 w = r - l + 1;
   const i64 h = b - t + 1;
-  const i64 bpl = w + (w & 1);  // even
+  const i64 bpl = w + (w & 1);             // even
   if (bpl > 65535 || h > 65536) return 0;  // what the header's 16-bit fields cannot say
 
   std::uint8_t header[kHeaderSize] = {};

@@ -55,6 +55,7 @@ const box_text rezim[max_box_text + 1] = {
     row(31, "Случайные точки"_cp),
 };
 
+// clang-format off
 bool takes_group(int code) {
   switch (code) {
     case 2: case 5: case 8: case 9: case 10: case 11: case 12: case 13: case 14: case 15:
@@ -64,6 +65,7 @@ bool takes_group(int code) {
       return false;
   }
 }
+// clang-format on
 
 int rezim_row(int code) {
   for (int r = 0; r <= max_box_text; ++r)

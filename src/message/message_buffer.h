@@ -8,13 +8,13 @@ inline constexpr int kCapacity = 5900;    // bytes a message holds at most
 inline constexpr int kGroupLength = 12;   // characters of a screen group: one board screen
 
 extern std::uint8_t text_buf[kBufferSize];
-extern std::int16_t xvost;     // tail: the last byte outside the editor, the end slot inside it
-extern std::int16_t golova;    // first byte shown in the text view, a multiple of 50
-extern std::int16_t adr_text;  // cursor
+extern std::int16_t xvost;       // tail: the last byte outside the editor, the end slot inside it
+extern std::int16_t golova;      // first byte shown in the text view, a multiple of 50
+extern std::int16_t adr_text;    // cursor
 extern std::int16_t curx, cury;  // pixel position of the cursor cell
-extern std::uint8_t vstavka;   // 1 insert, 0 replace
-extern std::uint8_t yes_edit;  // changed since loaded, saved or made new
-extern std::uint8_t new_file;  // loaded from a file
+extern std::uint8_t vstavka;     // 1 insert, 0 replace
+extern std::uint8_t yes_edit;    // changed since loaded, saved or made new
+extern std::uint8_t new_file;    // loaded from a file
 extern std::uint8_t MarkBlock;
 extern std::int16_t BegBlock, EndBlock;
 
@@ -42,9 +42,9 @@ int font_at(int pos);
 int font_from(int pos);
 
 // The shared operations, done exactly so that the forms of the buffer hold.
-void insert_byte(int p, std::uint8_t b);                 // one byte at p, xvost + 1
+void insert_byte(int p, std::uint8_t b);                   // one byte at p, xvost + 1
 void insert_bytes(int p, const std::uint8_t* src, int n);  // n bytes at p, zero after xvost
-void delete_byte(int p);                                 // the byte at p, zero at the old xvost
+void delete_byte(int p);                                   // the byte at p, zero at the old xvost
 void replace_byte(int p, std::uint8_t b);
 // Form 1: the empty message; the cursor to the start.
 void make_message_empty();

@@ -8,7 +8,8 @@
 
 namespace cp866 {
 
-// Unicode code points of the bytes 0x80..0xFF.
+// Unicode code points of the bytes 0x80..0xFF, in rows of eight as code charts show them.
+// clang-format off
 inline constexpr std::array<char32_t, 128> upper_half = {
     // 0x80: А..П
     0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
@@ -35,6 +36,7 @@ inline constexpr std::array<char32_t, 128> upper_half = {
     0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 // The code page 866 byte of a code point, or -1 when the code page has none.
 constexpr int from_unicode(char32_t cp) {

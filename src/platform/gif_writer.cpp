@@ -66,8 +66,7 @@ bool GifWriter::add_frame(const std::uint8_t* pixels, const PaletteData& pal, in
   return !failed_;
 }
 
-bool GifWriter::write_frame(const std::uint8_t* pixels, const PaletteData& pal,
-                            int delay_cs) {
+bool GifWriter::write_frame(const std::uint8_t* pixels, const PaletteData& pal, int delay_cs) {
   if (frames_ == 0) {
     global_ = pal;
     const ColourMap map(pal);
@@ -125,8 +124,7 @@ bool GifWriter::write_frame(const std::uint8_t* pixels, const PaletteData& pal,
   control.TransparentColor = NO_TRANSPARENT_COLOR;
   GifByteType extension[4];
   const std::size_t length = EGifGCBToExtension(&control, extension);
-  if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) !=
-      GIF_OK)
+  if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) != GIF_OK)
     return false;
 
   const int w = right - left + 1, h = bottom - top + 1;

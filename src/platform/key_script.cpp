@@ -40,15 +40,14 @@ std::string named_key_bytes(std::string_view name) {
     const char* name;
     int byte;
   };
-  static constexpr Plain plain[] = {{"esc", 27}, {"enter", 13}, {"backspace", 8},
-                                    {"tab", 9},  {"space", 32}};
+  static constexpr Plain plain[] = {
+      {"esc", 27}, {"enter", 13}, {"backspace", 8}, {"tab", 9}, {"space", 32}};
   for (const auto& p : plain)
     if (n == p.name) return std::string(1, static_cast<char>(p.byte));
-  static constexpr Plain cursor[] = {{"up", scan::Up},     {"down", scan::Down},
-                                     {"left", scan::Left}, {"right", scan::Right},
-                                     {"home", scan::Home}, {"end", scan::End},
-                                     {"pgup", scan::PgUp}, {"pgdn", scan::PgDn},
-                                     {"ins", scan::Ins},   {"del", scan::Del}};
+  static constexpr Plain cursor[] = {
+      {"up", scan::Up},     {"down", scan::Down}, {"left", scan::Left}, {"right", scan::Right},
+      {"home", scan::Home}, {"end", scan::End},   {"pgup", scan::PgUp}, {"pgdn", scan::PgDn},
+      {"ins", scan::Ins},   {"del", scan::Del}};
   for (const auto& p : cursor)
     if (n == p.name) return extended(p.byte);
   if (const int f = function_number(n)) {

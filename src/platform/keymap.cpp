@@ -59,21 +59,12 @@ KeyDown map_key_down(SDL_Keycode key, SDL_Scancode scancode, std::uint16_t mod) 
     }
   }
   switch (key) {
-    case SDLK_ESCAPE:
-      out.bytes = "\x1b";
-      return out;
+    case SDLK_ESCAPE: out.bytes = "\x1b"; return out;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      out.bytes = ctrl ? "\n" : "\r";
-      return out;
-    case SDLK_BACKSPACE:
-      out.bytes = ctrl ? "\x7f" : "\b";
-      return out;
-    case SDLK_TAB:
-      out.bytes = shift ? extended(scan::ShiftTab) : "\t";
-      return out;
-    default:
-      break;
+    case SDLK_KP_ENTER: out.bytes = ctrl ? "\n" : "\r"; return out;
+    case SDLK_BACKSPACE: out.bytes = ctrl ? "\x7f" : "\b"; return out;
+    case SDLK_TAB: out.bytes = shift ? extended(scan::ShiftTab) : "\t"; return out;
+    default: break;
   }
   if (!ctrl && !alt) return out;  // the text input brings the key
 
@@ -83,7 +74,8 @@ KeyDown map_key_down(SDL_Keycode key, SDL_Scancode scancode, std::uint16_t mod) 
   else if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
     letter = static_cast<char>('a' + (scancode - SDL_SCANCODE_A));
   if (letter != 0) {
-    out.bytes = alt ? extended(scan::letter(letter)) : std::string(1, static_cast<char>(letter - 'a' + 1));
+    out.bytes =
+        alt ? extended(scan::letter(letter)) : std::string(1, static_cast<char>(letter - 'a' + 1));
     return out;
   }
   if (alt && scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0)

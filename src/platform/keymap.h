@@ -10,7 +10,7 @@
 namespace platform {
 
 struct KeyDown {
-  std::string bytes;         // for the console; empty when the text input brings the key
+  std::string bytes;              // for the console; empty when the text input brings the key
   bool with_ctrl_or_alt = false;  // the text input that may follow for this key is not typed
 };
 

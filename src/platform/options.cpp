@@ -99,7 +99,8 @@ Options parse_options(int argc, char** argv) {
       need_value();
       o.com2 = value;
     } else if (name == "--keys") {
-      if (!has_value) throw std::invalid_argument("--keys needs a value: --keys=SCRIPT or --keys=@FILE");
+      if (!has_value)
+        throw std::invalid_argument("--keys needs a value: --keys=SCRIPT or --keys=@FILE");
       o.keys = script_of(value);
     } else if (name == "--screenshot") {
       need_value();

@@ -16,21 +16,22 @@ struct Options {
   Video video = Video::sdl;
   int scale = 0;  // 0: the largest whole multiple of 640 x 480 that fits the desktop
   bool fullscreen = false;
-  bool realtime = false;           // headless waits take real time
-  std::string keys;                // a key script (already read from its file if it was @FILE)
-  std::string screenshot;          // FILE.png, headless
-  std::string record;              // FILE.gif
+  bool realtime = false;   // headless waits take real time
+  std::string keys;        // a key script (already read from its file if it was @FILE)
+  std::string screenshot;  // FILE.png, headless
+  std::string record;      // FILE.gif
   std::string com1 = "/dev/ttyS0";
   std::string com2 = "/dev/ttyS1";
   // The code that saving a file and loading the board ask for (TABLO_ACCESS_CODE); whether it
   // is a usable code is for the program to judge.
   std::string access_code = "5081";
-  std::vector<std::string> args;   // what is left of the command line: FILE
+  std::vector<std::string> args;  // what is left of the command line: FILE
 };
 
 // Reads the words of the command line that follow the program's name (the caller leaves
 // argv[0] out) and the environment (TABLO_VIDEO, TABLO_COM1, TABLO_COM2, TABLO_ACCESS_CODE);
-// the command line wins. Throws std::invalid_argument with a message for a bad option or a bad key script.
+// the command line wins. Throws std::invalid_argument with a message for a bad option or a bad key
+// script.
 Options parse_options(int argc, char** argv);
 
 // What the machine answers to the kit's start-up queries; tests set it to reach the checks.

@@ -56,9 +56,9 @@ bool read_rows(std::FILE* file, ReadTarget target) {
   png_colorp colours = nullptr;
   int count = 0;
   if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE ||
-      png_get_bit_depth(png, info) != 8 || png_get_interlace_type(png, info) != PNG_INTERLACE_NONE ||
-      width == 0 || height == 0 || width > 16384 || height > 16384 ||
-      png_get_PLTE(png, info, &colours, &count) == 0) {
+      png_get_bit_depth(png, info) != 8 ||
+      png_get_interlace_type(png, info) != PNG_INTERLACE_NONE || width == 0 || height == 0 ||
+      width > 16384 || height > 16384 || png_get_PLTE(png, info, &colours, &count) == 0) {
     png_destroy_read_struct(&png, &info, nullptr);
     return false;
   }
@@ -67,7 +67,8 @@ bool read_rows(std::FILE* file, ReadTarget target) {
   image.height = static_cast<int>(height);
   image.pixels.resize(static_cast<std::size_t>(width) * height);
   image.palette.resize(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) image.palette[i] = {colours[i].red, colours[i].green, colours[i].blue};
+  for (int i = 0; i < count; ++i)
+    image.palette[i] = {colours[i].red, colours[i].green, colours[i].blue};
   target.rows->resize(height);
   for (png_uint_32 y = 0; y < height; ++y) (*target.rows)[y] = image.pixels.data() + y * width;
   png_read_image(png, target.rows->data());
@@ -78,8 +79,8 @@ bool read_rows(std::FILE* file, ReadTarget target) {
 
 }  // namespace
 
-bool write_png_indexed(const std::string& path, const std::uint8_t* pixels, int width,
-                       int height, const PaletteData& pal) {
+bool write_png_indexed(const std::string& path, const std::uint8_t* pixels, int width, int height,
+                       const PaletteData& pal) {
   if (width <= 0 || height <= 0) return false;
   png_color colours[256];
   for (int i = 0; i < 256; ++i)

@@ -1,10 +1,10 @@
 // Showing the screen: the window, the recording, the screenshot.
 #include <cstring>
 
-#include "platform/video.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
 #include "platform/state.h"
+#include "platform/video.h"
 
 namespace platform {
 

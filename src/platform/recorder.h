@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/video.h"
 #include "platform/gif_writer.h"
+#include "platform/video.h"
 
 namespace platform {
 

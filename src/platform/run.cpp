@@ -4,9 +4,9 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/video.h"
 #include "platform/platform.h"
 #include "platform/state.h"
+#include "platform/video.h"
 
 namespace platform {
 
@@ -28,8 +28,8 @@ Machine g_machine;
 Clock::RealSource real_time() {
   const auto epoch = std::chrono::steady_clock::now();
   auto since_start = [epoch] {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now() - epoch)
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                 epoch)
         .count();
   };
   auto sleep_until = [epoch](std::int64_t us) {

@@ -4,11 +4,11 @@
 #include <deque>
 #include <vector>
 
-#include "platform/video.h"
 #include "platform/clock.h"
 #include "platform/key_script.h"
 #include "platform/platform.h"
 #include "platform/recorder.h"
+#include "platform/video.h"
 
 namespace platform::detail {
 

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/video.h"
 #include "platform/dos_keys.h"
 #include "platform/keymap.h"
 #include "platform/png_writer.h"
 #include "platform/state.h"
+#include "platform/video.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TABLO_SANITIZED 1
@@ -36,7 +36,7 @@ struct Window {
   SDL_Texture* texture = nullptr;
   bool needs_redraw = false;
   bool texture_stale = false;  // holds no picture of the screen yet
-  bool drop_text = false;  // the key just pressed was a Ctrl or Alt combination
+  bool drop_text = false;      // the key just pressed was a Ctrl or Alt combination
 };
 Window g;
 
@@ -90,18 +90,12 @@ void handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESTORED:
-          g.needs_redraw = true;
-          break;
-        default:
-          break;
+        case SDL_WINDOWEVENT_RESTORED: g.needs_redraw = true; break;
+        default: break;
       }
       break;
-    case SDL_RENDER_TARGETS_RESET:
-      g.needs_redraw = true;
-      break;
-    default:
-      break;
+    case SDL_RENDER_TARGETS_RESET: g.needs_redraw = true; break;
+    default: break;
   }
 }
 
@@ -148,8 +142,8 @@ bool window_open(const Options& options) {
     // Whole multiples only, the rest of a larger window black.
     SDL_RenderSetLogicalSize(g.renderer, kWidth, kHeight);
     SDL_RenderSetIntegerScale(g.renderer, SDL_TRUE);
-    g.texture = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                  SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+    g.texture = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  kWidth, kHeight);
   }
   if (g.texture == nullptr) {
     destroy();

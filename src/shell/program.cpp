@@ -17,8 +17,8 @@
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "shell/screen.h"
-#include "simulator/effects.h"
 #include "simulator/board.h"
+#include "simulator/effects.h"
 #include "ui/buttons.h"
 #include "ui/fades.h"
 #include "ui/keyboard.h"
@@ -55,9 +55,10 @@ void start_up(const platform::Options& options) {
   saved_video_mode = videomodeget();
   if (whichvga() == 0) {
     std::puts("Video card not supported.");
-    std::fputs("tablo: no display could be opened; set DISPLAY to an X display, "
-               "or run without one with --video=headless\n",
-               stderr);
+    std::fputs(
+        "tablo: no display could be opened; set DISPLAY to an X display, "
+        "or run without one with --video=headless\n",
+        stderr);
     platform::exit_program(1);
   }
   if (whichmem() < 512) {
@@ -145,11 +146,8 @@ void press(int but) {
         ComPort = ComPort >= 2 ? 1 : ComPort + 1;
         show_but(10, 0);
         break;
-      case key::AltX:
-        press(9);
-        leave(0);
-      default:
-        break;
+      case key::AltX: press(9); leave(0);
+      default: break;
     }
   }
 }
@@ -197,8 +195,8 @@ int tablo_main(int argc, char** argv) {
 void modem() {
   // Light red on blue, a free row above the last line, no beeps.
   constexpr Notice kModemNotice = {{200, 150, 312, 50}, 12, 1, 15, false, 0, false};
-  message_box(kModemNotice, {"Извените, но в данной версии программы"_cp,
-                             "      этот режим отсутствует"_cp, ""});
+  message_box(kModemNotice,
+              {"Извените, но в данной версии программы"_cp, "      этот режим отсутствует"_cp, ""});
 }
 
 void reset_program_state() {

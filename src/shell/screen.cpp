@@ -36,7 +36,8 @@ void set_screen() {
   drwfillbox(1, 7, kTextView.x, kTextView.y, kTextView.x2(), kTextView.y2());
   drwbox(1, 0, kTextView.x - 1, kTextView.y - 1, kTextView.x2() + 1, kTextView.y2() + 1);
   drwfillbox(1, 0, kEffectStrip.x, kEffectStrip.y, kEffectStrip.x2(), kEffectStrip.y2());
-  drwbox(1, 7, kEffectStrip.x - 2, kEffectStrip.y - 2, kEffectStrip.x2() + 2, kEffectStrip.y2() + 2);
+  drwbox(1, 7, kEffectStrip.x - 2, kEffectStrip.y - 2, kEffectStrip.x2() + 2,
+         kEffectStrip.y2() + 2);
 
   set_font(0);
   int w = 0, h = 0;
@@ -69,4 +70,3 @@ void set_screen() {
 
   limit(0);
 }
-

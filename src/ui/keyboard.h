@@ -11,8 +11,7 @@ constexpr int extended(int scan) { return 256 + scan; }
 inline constexpr int CtrlD = 4, Backspace = 8, Tab = 9, Enter = 13, Esc = 27;
 inline constexpr int AltX = extended(platform::scan::letter('x'));
 inline constexpr int F1 = extended(platform::scan::F1), F2 = F1 + 1, F3 = F1 + 2, F4 = F1 + 3,
-                     F5 = F1 + 4, F6 = F1 + 5, F7 = F1 + 6, F8 = F1 + 7, F9 = F1 + 8,
-                     F10 = F1 + 9;
+                     F5 = F1 + 4, F6 = F1 + 5, F7 = F1 + 6, F8 = F1 + 7, F9 = F1 + 8, F10 = F1 + 9;
 inline constexpr int Home = extended(platform::scan::Home), Up = extended(platform::scan::Up),
                      PgUp = extended(platform::scan::PgUp), Left = extended(platform::scan::Left),
                      Right = extended(platform::scan::Right), End = extended(platform::scan::End),

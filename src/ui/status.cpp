@@ -40,8 +40,8 @@ void name_key(int rez) {
     bool main_screen;  // white on the main screen, light blue in the editor; or the reverse
   };
   static const Label labels[] = {
-      {"Alt-X", 583, 210, true}, {"F1", 555, 45, true},   {"F2", 555, 75, true},
-      {"F3", 555, 105, true},    {"F4", 555, 135, true},  {"F5", 64, 412, false},
+      {"Alt-X", 583, 210, true}, {"F1", 555, 45, true},    {"F2", 555, 75, true},
+      {"F3", 555, 105, true},    {"F4", 555, 135, true},   {"F5", 64, 412, false},
       {"F6", 72, 462, false},    {"Ins", 220, 462, false}, {"F7", 334, 462, false},
       {"F8", 409, 462, false},   {"F10", 555, 462, true},
   };

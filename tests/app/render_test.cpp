@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "simulator/board_support.h"
 #include "platform/png_writer.h"
+#include "simulator/board_support.h"
 #include "support/run.h"
 
 namespace {
@@ -131,7 +131,8 @@ TEST(Render, WritesOnePngPerFrameAndTheTimeline) {
       for (int d = 0; d < 9; ++d)
         ASSERT_EQ(last->pixels[(3 * r8 + d / 3) * 289 + 3 * c + d % 3], expected[r8][c])
             << c << "," << r8;
-  EXPECT_FALSE(std::filesystem::exists(dir + "/frame-" + std::to_string(100000 + frames).substr(1) + ".png"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/frame-" + std::to_string(100000 + frames).substr(1) +
+                                       ".png"));
   // Colours are the default palette's: 12 light red.
   EXPECT_EQ(last->palette.at(12), (std::array<std::uint8_t, 3>{0xFF, 0x55, 0x55}));
 }
@@ -180,10 +181,10 @@ TEST(Render, RefusesWhatItCannotDo) {
 
 // The waits of each element as the board's effects are timed; fast fill depends on its group.
 int waits_of(const std::vector<std::uint8_t>& m, std::size_t& at) {
-  static const std::map<int, int> group = {
-      {2, 960},  {5, 8700}, {8, 1920}, {9, 1920},  {10, 4940}, {11, 1920}, {12, 320},
-      {13, 1920}, {14, 160}, {15, 6000}, {16, 720}, {24, 0},    {25, 390},  {26, 390},
-      {27, 390}, {28, 390}, {29, 240},  {30, 3840}, {31, 900}};
+  static const std::map<int, int> group = {{2, 960},   {5, 8700}, {8, 1920},  {9, 1920}, {10, 4940},
+                                           {11, 1920}, {12, 320}, {13, 1920}, {14, 160}, {15, 6000},
+                                           {16, 720},  {24, 0},   {25, 390},  {26, 390}, {27, 390},
+                                           {28, 390},  {29, 240}, {30, 3840}, {31, 900}};
   static const std::map<int, int> plain = {{1, 0}, {3, 980}, {7, 500}, {21, 960}, {23, 3400}};
   const int b = m[at];
   if (b == 22) {
@@ -214,8 +215,8 @@ TEST(Render, TheDemoPlaysEveryEffectInAllFontsForTheSumOfItsWaits) {
     ++seen[m[at]];
     expected += waits_of(m, at);
   }
-  for (int code : {1, 2, 3, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 21, 22, 23, 24, 25, 26, 27,
-                   28, 29, 30, 31})
+  for (int code : {1,  2,  3,  5,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                   16, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31})
     EXPECT_EQ(seen[code], 1) << code;
   for (int font_code : {17, 18, 19, 20}) EXPECT_GE(seen[font_code], 1) << font_code;
 

@@ -39,8 +39,8 @@ class Tabloctl : public ::testing::Test {
 
   // Runs tabloctl in the test's directory; its output lands in out_ and err_.
   int run(const std::string& args) {
-    const std::string command = "cd '" + dir_ + "' && '" TABLO_TABLOCTL_EXE "' " + args +
-                                " >'" + dir_ + "/stdout' 2>'" + dir_ + "/stderr'";
+    const std::string command = "cd '" + dir_ + "' && '" TABLO_TABLOCTL_EXE "' " + args + " >'" +
+                                dir_ + "/stdout' 2>'" + dir_ + "/stderr'";
     const int status = std::system(command.c_str());
     out_ = read_text(dir_ + "/stdout");
     err_ = read_text(dir_ + "/stderr");

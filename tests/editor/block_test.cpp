@@ -1,14 +1,15 @@
 // Marked blocks driven by key scripts: marking, deleting, copying, unmarking, the refusal of a
 // copy that does not fit, and blocks that the message has shrunk under.
+#include "editor/block.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "editor/block.h"
-#include "message/message_buffer.h"
 #include "editor_support.h"
 #include "gfx/kit.h"
+#include "message/message_buffer.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
 #include "support/run.h"

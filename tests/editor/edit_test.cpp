@@ -1,14 +1,15 @@
 // The editor driven by key scripts: typing in both modes, the movements, deleting, the font
 // key, the mode key, leaving and entering again, and the capacity of a message.
+#include "editor/edit.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "editor/edit.h"
-#include "message/message_buffer.h"
-#include "gfx/kit.h"
 #include "editor_support.h"
+#include "gfx/kit.h"
+#include "message/message_buffer.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
 #include "support/run.h"
@@ -128,7 +129,7 @@ TEST(Moving, UpDownAtTheirLimits) {
     const char* keys;
     Cursor want;
   } cases[] = {
-      {"<F2><Up>", {0, 0, 50, 50}},                      // first row: nothing
+      {"<F2><Up>", {0, 0, 50, 50}},  // first row: nothing
       {"<F2><Right><Right><Down><Down>", {102, 0, 66, 70}},
       {"<F2><Right><Right><Down><Down><Down>", {102, 0, 66, 70}},  // 152 > 120: nothing
       {"<F2><End><Up>", {70, 0, 50 + 8 * 20, 60}},
@@ -237,7 +238,7 @@ TEST(Leaving, EscClosesTheMessageAndF2ComesBackToTheSamePlace) {
   EXPECT_EQ(px(41, 100), 8);
   EXPECT_TRUE(shows_text(556, 76, "F2", 15, 8));  // the main screen's legend
   EXPECT_TRUE(shows_text(491, 80, "5895", 15, 8));
-  EXPECT_TRUE(test::filled(90, 50, 98, 58, 7));  // the end slot's cell is painted over
+  EXPECT_TRUE(test::filled(90, 50, 98, 58, 7));           // the end slot's cell is painted over
   EXPECT_TRUE(test::shows_glyph(74, 50, 'l', 0, 12, 0));  // no cursor left behind
 
   run("<F2>hello<Left><Left><Esc><F2>");

@@ -56,21 +56,19 @@ inline ::testing::AssertionResult editing_invariants() {
     return ::testing::AssertionFailure() << "end slot holds " << int(text_buf[xvost]);
   for (int i = xvost + 1; i < kBufferSize; ++i)
     if (text_buf[i] != 0)
-      return ::testing::AssertionFailure() << "byte " << i << " after the end slot is "
-                                           << int(text_buf[i]);
-  if (golova < 0 || golova % 50 != 0)
-    return ::testing::AssertionFailure() << "golova " << golova;
+      return ::testing::AssertionFailure()
+             << "byte " << i << " after the end slot is " << int(text_buf[i]);
+  if (golova < 0 || golova % 50 != 0) return ::testing::AssertionFailure() << "golova " << golova;
   const int pos = adr_text - golova;
   if (pos < 0 || pos >= 50 * 31)
-    return ::testing::AssertionFailure() << "cursor " << adr_text << " outside the view from "
-                                         << golova;
+    return ::testing::AssertionFailure()
+           << "cursor " << adr_text << " outside the view from " << golova;
   if (curx != 50 + 8 * (pos % 50) || cury != 50 + 10 * (pos / 50))
     return ::testing::AssertionFailure() << "cursor cell (" << curx << ", " << cury
-                                         << ") is not that of " << adr_text << " from "
-                                         << golova;
+                                         << ") is not that of " << adr_text << " from " << golova;
   if (MarkBlock == 1 && !(0 <= BegBlock && BegBlock <= EndBlock && EndBlock <= xvost))
-    return ::testing::AssertionFailure() << "block " << BegBlock << ".." << EndBlock
-                                         << " with xvost " << xvost;
+    return ::testing::AssertionFailure()
+           << "block " << BegBlock << ".." << EndBlock << " with xvost " << xvost;
   return ::testing::AssertionSuccess();
 }
 

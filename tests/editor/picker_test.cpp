@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "message/message_buffer.h"
 #include "editor/pickers.h"
 #include "editor_support.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
+#include "message/message_buffer.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
 #include "support/run.h"
@@ -159,8 +159,8 @@ TEST(CharacterList, MovesBetweenItsEdges) {
     SCOPED_TRACE(c.keys);
     run("<F2><F7>" + c.keys);
     const int col = (c.code - 32) % 15, row = (c.code - 32) / 15;
-    EXPECT_TRUE(shows_glyph(480 + 10 * col, 120 + 10 * row, static_cast<std::uint8_t>(c.code), 0,
-                            14, 4));
+    EXPECT_TRUE(
+        shows_glyph(480 + 10 * col, 120 + 10 * row, static_cast<std::uint8_t>(c.code), 0, 14, 4));
     run("<F2><F7>" + c.keys + "<Enter>");
     EXPECT_EQ(text_buf[0], c.code);
   }
@@ -171,8 +171,8 @@ TEST(CharacterList, ShowsEveryCodeInTheFontInForce) {
   run("<F2><End><F7>", {file});
   for (int code = 33; code <= 255; ++code) {
     const int col = (code - 32) % 15, row = (code - 32) / 15;
-    ASSERT_TRUE(shows_glyph(480 + 10 * col, 120 + 10 * row, static_cast<std::uint8_t>(code), 3,
-                            7, 1))
+    ASSERT_TRUE(
+        shows_glyph(480 + 10 * col, 120 + 10 * row, static_cast<std::uint8_t>(code), 3, 7, 1))
         << code;
   }
   EXPECT_TRUE(shows_glyph(480, 120, 32, 3, 14, 4));

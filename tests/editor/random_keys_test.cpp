@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "message/message_buffer.h"
 #include "editor_support.h"
+#include "message/message_buffer.h"
 #include "platform/cp866.h"
 #include "support/run.h"
 
@@ -23,14 +23,13 @@ using test::shows_text;
 // Keys of the editor, of its lists and of the marking, and keys it ignores. Esc is always
 // followed by F2: in the editor it leaves and comes back, elsewhere the F2 is ignored.
 const char* const kKeys[] = {
-    "<Ctrl-D>", "<Backspace>", "<Esc><F2>", "<F5>",     "<F6>",     "<F7>",    "<F8>",
-    "<Home>",   "<Up>",        "<Left>",    "<Right>",  "<End>",    "<Down>",  "<Ins>",
-    "<Del>",    "<Ctrl-F7>",   "<Ctrl-F8>", "<Ctrl-F9>", "<Enter>", "<Tab>",   "<F1>",
-    "<F3>",     "<F4>",        "<F9>",      "<F10>",    "<PgUp>",   "<PgDn>",  "<Alt-X>",
-    "<Ctrl-A>", "<Space>",
+    "<Ctrl-D>",  "<Backspace>", "<Esc><F2>", "<F5>",    "<F6>",     "<F7>",    "<F8>",  "<Home>",
+    "<Up>",      "<Left>",      "<Right>",   "<End>",   "<Down>",   "<Ins>",   "<Del>", "<Ctrl-F7>",
+    "<Ctrl-F8>", "<Ctrl-F9>",   "<Enter>",   "<Tab>",   "<F1>",     "<F3>",    "<F4>",  "<F9>",
+    "<F10>",     "<PgUp>",      "<PgDn>",    "<Alt-X>", "<Ctrl-A>", "<Space>",
 };
 // Keys worth pressing more often: the movements, the lists' Enter, deleting.
-const char* const kFrequent[] = {"<Right>", "<Left>", "<Up>", "<Down>", "<Enter>",
+const char* const kFrequent[] = {"<Right>", "<Left>",      "<Up>",      "<Down>",   "<Enter>",
                                  "<Del>",   "<Backspace>", "<Ctrl-F7>", "<Ctrl-D>", "<Ctrl-F8>"};
 
 // One key of the script: a key of the tables, or a character 32..255 typed as UTF-8.
@@ -85,8 +84,8 @@ class RandomKeys : public ::testing::TestWithParam<int> {};
 TEST_P(RandomKeys, KeepTheInvariants) {
   const int length = GetParam();
   const std::string file = length > 0 ? write_message(mixed_message(7u + length, length)) : "";
-  const std::vector<std::string> args = file.empty() ? std::vector<std::string>{}
-                                                     : std::vector<std::string>{file};
+  const std::vector<std::string> args =
+      file.empty() ? std::vector<std::string>{} : std::vector<std::string>{file};
   for (std::uint32_t seed = 1; seed <= 25; ++seed) {
     const auto keys = random_script(seed * 1000u + static_cast<std::uint32_t>(length),
                                     static_cast<int>(20 + seed * 4));

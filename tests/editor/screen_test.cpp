@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "message/message_buffer.h"
 #include "editor_support.h"
 #include "fonts/fonts.h"
+#include "message/message_buffer.h"
 #include "platform/cp866.h"
 #include "support/png_read.h"
 #include "support/run.h"
@@ -32,8 +32,8 @@ class Screenshot : public ::testing::Test {
         const int want = (f.data[16 * c + r] >> (7 - col)) & 1 ? fg : bg;
         if (img_.at(x + col, y + r) != want)
           return ::testing::AssertionFailure()
-                 << "glyph " << int(c) << " at (" << x << ", " << y << "): pixel ("
-                 << x + col << ", " << y + r << ") is " << int(img_.at(x + col, y + r));
+                 << "glyph " << int(c) << " at (" << x << ", " << y << "): pixel (" << x + col
+                 << ", " << y + r << ") is " << int(img_.at(x + col, y + r));
       }
     return ::testing::AssertionSuccess();
   }
@@ -88,7 +88,7 @@ TEST_F(Screenshot, FontCodeAndCodeCells) {
   EXPECT_TRUE(cell(2, 0, 7));  // the code in the font before it
   EXPECT_TRUE(cell(3, 12, 0, 2));
   EXPECT_TRUE(cell(4, 12, 0, 2));
-  EXPECT_TRUE(cell(5, 0, 7, 2));  // effect code 1: a grey control cell, no group
+  EXPECT_TRUE(cell(5, 0, 7, 2));   // effect code 1: a grey control cell, no group
   EXPECT_TRUE(cell(6, 0, 11, 2));  // the cursor on the end slot
   EXPECT_TRUE(text(180, 462, "3", 10, 8));
   EXPECT_TRUE(text(160, 462, "1", 4, 8));

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "message/message_buffer.h"
 #include "editor/text_view.h"
 #include "editor_support.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
+#include "message/message_buffer.h"
 #include "platform/cp866.h"
 #include "shell/program.h"
 #include "ui/buttons.h"
@@ -72,10 +72,11 @@ TEST_F(View, CellColoursFollowTheFirstRuleThatApplies) {
     int index, fg, bg;
     const char* why;
   } cases[] = {
-      {0, 12, 0, "character"},      {1, 0, 7, "code without group"}, {2, 0, 7, "effect code"},
-      {3, 0, 14, "first of group"}, {13, 0, 14, "group"},           {14, 15, 1, "block over group"},
-      {15, 15, 1, "block over char"}, {16, 15, 1, "block over code"}, {17, 12, 0, "after block"},
-      {18, 12, 0, "end slot"},
+      {0, 12, 0, "character"},        {1, 0, 7, "code without group"},
+      {2, 0, 7, "effect code"},       {3, 0, 14, "first of group"},
+      {13, 0, 14, "group"},           {14, 15, 1, "block over group"},
+      {15, 15, 1, "block over char"}, {16, 15, 1, "block over code"},
+      {17, 12, 0, "after block"},     {18, 12, 0, "end slot"},
   };
   for (const Case& c : cases) EXPECT_TRUE(cell(c.index, 0, c.fg, c.bg)) << c.why;
   // The two pixel rows between cell rows keep the view's background.
@@ -343,8 +344,9 @@ TEST_F(View, PlaceCursorBringsTheCursorIntoTheView) {
   struct Case {
     int top, cursor, want_top;
   } cases[] = {
-      {0, 10, 0}, {0, 1549, 0}, {0, 1550, 50}, {2000, 1000, 0}, {2000, 2999, 2000},
-      {0, 2999, 2999 / 50 * 50 - 1500}, {2000, 1600, 100},
+      {0, 10, 0},        {0, 1549, 0},       {0, 1550, 50},
+      {2000, 1000, 0},   {2000, 2999, 2000}, {0, 2999, 2999 / 50 * 50 - 1500},
+      {2000, 1600, 100},
   };
   for (const Case& c : cases) {
     golova = static_cast<std::int16_t>(c.top);

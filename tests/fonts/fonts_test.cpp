@@ -1,4 +1,6 @@
 // Reading the four font files and access to single glyphs.
+#include "fonts/fonts.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "message/message_buffer.h"
-#include "fonts/fonts.h"
 #include "gfx/kit.h"
+#include "message/message_buffer.h"
 #include "platform/platform.h"
 #include "support/run.h"
 
@@ -22,7 +23,8 @@ using Bytes = std::vector<std::uint8_t>;
 // Contents of a font file: different for every font and every byte, never a whole 0xFF glyph.
 Bytes font_bytes(int n, std::size_t size) {
   Bytes b(size);
-  for (std::size_t i = 0; i < size; ++i) b[i] = static_cast<std::uint8_t>((i * 13 + n * 57 + 5) % 251);
+  for (std::size_t i = 0; i < size; ++i)
+    b[i] = static_cast<std::uint8_t>((i * 13 + n * 57 + 5) % 251);
   return b;
 }
 

@@ -22,7 +22,9 @@ void put32(Bytes& b, std::size_t at, std::uint32_t v) {
 }
 
 // Row r of glyph c of the test fonts: different for every glyph and row.
-std::uint8_t row_of(std::size_t c, std::size_t r) { return static_cast<std::uint8_t>(c * 7 + r * 29 + 3); }
+std::uint8_t row_of(std::size_t c, std::size_t r) {
+  return static_cast<std::uint8_t>(c * 7 + r * 29 + 3);
+}
 
 Bytes glyph_data(std::size_t count, std::size_t height) {
   Bytes b;
@@ -114,7 +116,8 @@ TEST_F(PsfToFon, TallGlyphsKeepEveryRowInOrder) {
     SCOPED_TRACE("8 x " + std::to_string(height));
     Bytes font = {0x36, 0x04, 0x00, height};
     font.resize(4 + 256 * height, 0);
-    for (std::size_t s = 0; s < height; ++s) font[4 + s * height + s] = 0x18;  // glyph s: row s only
+    for (std::size_t s = 0; s < height; ++s)
+      font[4 + s * height + s] = 0x18;  // glyph s: row s only
     const Bytes fon = convert(font);
     int last = 0;
     for (std::size_t s = 0; s < height; ++s) {
@@ -160,8 +163,16 @@ TEST_F(PsfToFon, RefusesWhatIsNotAnEightDotScreenFontAndWritesNothing) {
       {"PSF 1 with no rows", psf1(0, 0, 0), "fewer than 8"},
       {"PSF 1 512 glyphs, 256 stored", psf1(1, 8, 256), "truncated"},
       {"PSF 2 header cut", Bytes{0x72, 0xb5, 0x4a, 0x86, 0, 0, 0, 0, 32, 0}, "truncated"},
-      {"PSF 2 9 dots wide", with([](Psf2& p) { p.width = 9; p.charsize = 16; }), "not 8"},
-      {"PSF 2 16 dots wide", with([](Psf2& p) { p.width = 16; p.charsize = 16; }), "not 8"},
+      {"PSF 2 9 dots wide", with([](Psf2& p) {
+         p.width = 9;
+         p.charsize = 16;
+       }),
+       "not 8"},
+      {"PSF 2 16 dots wide", with([](Psf2& p) {
+         p.width = 16;
+         p.charsize = 16;
+       }),
+       "not 8"},
       {"PSF 2 128 glyphs", with([](Psf2& p) { p.length = p.glyphs = 128; }), "fewer than 256"},
       {"PSF 2 glyphs cut", with([](Psf2& p) { p.glyphs = 255; }), "truncated"},
       {"PSF 2 claims 2^32-1 glyphs", with([](Psf2& p) { p.length = 0xFFFFFFFF; }), "truncated"},
@@ -189,7 +200,9 @@ TEST_F(PsfToFon, ReportsFilesItCannotOpenOrWrite) {
 }
 
 // The four fonts that come with the program.
-Bytes data_font(int n) { return read_bytes(test::data_dir() + "/fon" + std::to_string(n) + ".fon"); }
+Bytes data_font(int n) {
+  return read_bytes(test::data_dir() + "/fon" + std::to_string(n) + ".fon");
+}
 
 TEST(DataFonts, AreFullFontFilesThatDifferPlainlyInTheirLetters) {
   std::vector<std::size_t> latin, cyrillic;
@@ -206,7 +219,9 @@ TEST(DataFonts, AreFullFontFilesThatDifferPlainlyInTheirLetters) {
       EXPECT_GT(dots, 2) << "fon" << n << " glyph " << c << " is blank";
     }
   }
-  auto glyph = [](const Bytes& f, std::size_t c) { return Bytes(f.begin() + 8 * c, f.begin() + 8 * c + 8); };
+  auto glyph = [](const Bytes& f, std::size_t c) {
+    return Bytes(f.begin() + 8 * c, f.begin() + 8 * c + 8);
+  };
   for (int a = 0; a < 4; ++a)
     for (int b = a + 1; b < 4; ++b)
       for (const auto* letters : {&latin, &cyrillic}) {

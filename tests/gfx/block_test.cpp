@@ -3,8 +3,8 @@
 #include <climits>
 #include <cstring>
 
-#include "gfx/kit.h"
 #include "gfx/gfx_util.h"
+#include "gfx/kit.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ TEST_F(KitBlock, AllocationFailsWhenAskedTo) {
   EXPECT_EQ(blkalloc(100), nullptr);
   EXPECT_EQ(blkalloc(100), nullptr);
   EXPECT_NE(blkalloc(100), nullptr);
-  EXPECT_EQ(blkalloc(static_cast<std::size_t>(-1)), nullptr);       // more than any heap has
-  EXPECT_EQ(blkalloc(static_cast<std::size_t>(-1) - 8), nullptr);   // the header would overflow
+  EXPECT_EQ(blkalloc(static_cast<std::size_t>(-1)), nullptr);      // more than any heap has
+  EXPECT_EQ(blkalloc(static_cast<std::size_t>(-1) - 8), nullptr);  // the header would overflow
 }
 
 TEST_F(KitBlock, GetSavesTheRectangleRowByRow) {
@@ -87,8 +87,13 @@ TEST_F(KitBlock, GetRefusesABlockTooSmall) {
 
 TEST_F(KitBlock, GetRefusesARectangleWhollyOffTheScreen) {
   BlockPtr b = blkalloc(4 + 10000);
-  for (auto [x1, y1, x2, y2] : {std::array{640, 0, 650, 5}, {0, 480, 5, 490}, {-10, 0, -1, 5}, {0, -10, 5, -1},
-                               {-1, -1, -20, -20}, {INT_MIN, INT_MIN, INT_MIN, INT_MIN}, {INT_MAX, 0, INT_MAX, 0}}) {
+  for (auto [x1, y1, x2, y2] : {std::array{640, 0, 650, 5},
+                                {0, 480, 5, 490},
+                                {-10, 0, -1, 5},
+                                {0, -10, 5, -1},
+                                {-1, -1, -20, -20},
+                                {INT_MIN, INT_MIN, INT_MIN, INT_MIN},
+                                {INT_MAX, 0, INT_MAX, 0}}) {
     b->width = 3;
     b->height = 3;
     EXPECT_EQ(blkget(x1, y1, x2, y2, b.get()), 0) << x1 << "," << y1 << " " << x2 << "," << y2;
@@ -168,7 +173,8 @@ TEST_F(KitBlock, PutNeverReadsPastTheCapacity) {
 }
 
 TEST_F(KitBlock, WholeScreenRoundTrip) {
-  for (int i = 0; i < gfx::kWidth * gfx::kHeight; ++i) gfx::screen.pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 640);
+  for (int i = 0; i < gfx::kWidth * gfx::kHeight; ++i)
+    gfx::screen.pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 640);
   const auto original = screen_copy();
   BlockPtr b = blkalloc(4 + 640 * 480);
   ASSERT_EQ(blkget(0, 0, 639, 479, b.get()), 1);
@@ -181,7 +187,8 @@ TEST_F(KitBlock, WholeScreenRoundTrip) {
 
 // A box opened over another box and closed restores the outer box exactly.
 TEST_F(KitBlock, NestedBoxesRestoreEverythingPixelForPixel) {
-  for (int i = 0; i < gfx::kWidth * gfx::kHeight; ++i) gfx::screen.pixels[i] = static_cast<std::uint8_t>(i % 251);
+  for (int i = 0; i < gfx::kWidth * gfx::kHeight; ++i)
+    gfx::screen.pixels[i] = static_cast<std::uint8_t>(i % 251);
   const auto original = screen_copy();
   auto open_box = [](int x, int y, int dlx, int dly, int fill, int frame) {
     BlockPtr save = blkalloc(4 + static_cast<std::size_t>(dlx + 1) * (dly + 1));

@@ -2,8 +2,8 @@
 #include <climits>
 #include <random>
 
-#include "gfx/kit.h"
 #include "gfx/gfx_util.h"
+#include "gfx/kit.h"
 
 namespace {
 
@@ -20,7 +20,8 @@ void reference_line(std::vector<std::uint8_t>& screen, int colour, int x1, int y
   const int sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? 1 : -1;
   long long x = x1, y = y1, err = 0;
   auto plot = [&] {
-    if (x >= 0 && y >= 0 && x < gfx::kWidth && y < gfx::kHeight) screen[y * gfx::kWidth + x] = static_cast<std::uint8_t>(colour);
+    if (x >= 0 && y >= 0 && x < gfx::kWidth && y < gfx::kHeight)
+      screen[y * gfx::kWidth + x] = static_cast<std::uint8_t>(colour);
   };
   if (dx >= dy) {
     for (long long i = 0; i <= dx; ++i) {
@@ -54,7 +55,9 @@ TEST_F(KitDraw, PointSetsOnePixelAndIgnoresPointsOffTheScreen) {
   EXPECT_EQ(region(0, 0, 3, 1), "5...\n..7.\n");
   const auto before = screen_copy();
   const auto gen = gfx::screen.generation;
-  for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {640, 0}, {0, 480}, {INT_MIN, INT_MIN}, {INT_MAX, 5}}) drwpoint(1, 9, x, y);
+  for (auto [x, y] :
+       {std::pair{-1, 0}, {0, -1}, {640, 0}, {0, 480}, {INT_MIN, INT_MIN}, {INT_MAX, 5}})
+    drwpoint(1, 9, x, y);
   EXPECT_EQ(screen_copy(), before);
   EXPECT_EQ(gfx::screen.generation, gen);
 }
@@ -129,10 +132,12 @@ TEST_F(KitDraw, LinesThatLeaveTheScreenMatchTheUnclippedLine) {
     const int colour = 1 + k % 200;
     drwline(1, colour, x1, y1, x2, y2);
     reference_line(expected, colour, x1, y1, x2, y2);
-    ASSERT_EQ(screen_copy(), expected) << "line " << k << ": (" << x1 << "," << y1 << ")-(" << x2 << "," << y2 << ")";
+    ASSERT_EQ(screen_copy(), expected)
+        << "line " << k << ": (" << x1 << "," << y1 << ")-(" << x2 << "," << y2 << ")";
   }
   // Lines ending just past each edge.
-  for (auto [x1, y1, x2, y2] : {std::array{-3, 5, 10, 9}, {630, 470, 650, 490}, {639, -4, 600, 20}, {-1, 479, 5, 481}}) {
+  for (auto [x1, y1, x2, y2] :
+       {std::array{-3, 5, 10, 9}, {630, 470, 650, 490}, {639, -4, 600, 20}, {-1, 479, 5, 481}}) {
     drwline(1, 9, x1, y1, x2, y2);
     reference_line(expected, 9, x1, y1, x2, y2);
   }
@@ -142,17 +147,21 @@ TEST_F(KitDraw, LinesThatLeaveTheScreenMatchTheUnclippedLine) {
 TEST_F(KitDraw, LinesWithHugeCoordinatesAreClipped) {
   drwline(1, 7, INT_MIN, INT_MIN, INT_MAX, INT_MAX);  // dx == dy: the exact diagonal
   for (int i = 0; i < gfx::kHeight; ++i) ASSERT_EQ(px(i, i), 7) << i;
-  EXPECT_EQ(changes_outside(std::vector<std::uint8_t>(gfx::kWidth * gfx::kHeight, 0), 0, 0, -1, -1), gfx::kHeight);
+  EXPECT_EQ(changes_outside(std::vector<std::uint8_t>(gfx::kWidth * gfx::kHeight, 0), 0, 0, -1, -1),
+            gfx::kHeight);
   clear_screen();
   drwline(1, 8, INT_MIN, 3, INT_MAX, 3);
   for (int x = 0; x < gfx::kWidth; ++x) ASSERT_EQ(px(x, 3), 8);
-  EXPECT_EQ(changes_outside(std::vector<std::uint8_t>(gfx::kWidth * gfx::kHeight, 0), 0, 3, 639, 3), 0);
+  EXPECT_EQ(changes_outside(std::vector<std::uint8_t>(gfx::kWidth * gfx::kHeight, 0), 0, 3, 639, 3),
+            0);
   clear_screen();
   // From -2^31 to 2^31 - 1 the line climbs one row; at x = 0 it is 2^31 steps along, past half
   // way, so the whole visible part is on the second row.
   drwline(1, 9, INT_MIN, 100, INT_MAX, 101);
   for (int x = 0; x < gfx::kWidth; ++x) ASSERT_EQ(px(x, 101), 9);
-  EXPECT_EQ(changes_outside(std::vector<std::uint8_t>(gfx::kWidth * gfx::kHeight, 0), 0, 101, 639, 101), 0);
+  EXPECT_EQ(
+      changes_outside(std::vector<std::uint8_t>(gfx::kWidth * gfx::kHeight, 0), 0, 101, 639, 101),
+      0);
   clear_screen();
   const auto before = screen_copy();
   drwline(1, 9, INT_MIN, INT_MIN, INT_MIN, INT_MAX);
@@ -207,7 +216,8 @@ TEST_F(KitDraw, BoxPartlyOffTheScreenDrawsItsVisibleSides) {
   EXPECT_EQ(changes_outside(before, 636, 477, 639, 479), 0);
   clear_screen();
   drwbox(1, 8, INT_MIN, INT_MIN, INT_MAX, INT_MAX);  // every side off the screen
-  EXPECT_EQ(changes_outside(std::vector<std::uint8_t>(gfx::kWidth * gfx::kHeight, 0), 0, 0, -1, -1), 0);
+  EXPECT_EQ(changes_outside(std::vector<std::uint8_t>(gfx::kWidth * gfx::kHeight, 0), 0, 0, -1, -1),
+            0);
 }
 
 TEST_F(KitDraw, FilledBoxFillsBothCornersAndClips) {
@@ -224,7 +234,9 @@ TEST_F(KitDraw, FilledBoxFillsBothCornersAndClips) {
             ".....\n"
             "..444\n"
             "..444\n");
-  EXPECT_EQ(changes_outside(std::vector<std::uint8_t>(gfx::kWidth * gfx::kHeight, 0), 637, 478, 639, 479), 0);
+  EXPECT_EQ(
+      changes_outside(std::vector<std::uint8_t>(gfx::kWidth * gfx::kHeight, 0), 637, 478, 639, 479),
+      0);
   clear_screen();
   drwfillbox(1, 5, INT_MAX, INT_MAX, INT_MIN, INT_MIN);
   for (std::uint8_t v : screen_copy()) ASSERT_EQ(v, 5);

@@ -2,7 +2,6 @@
 // Helpers of the graphics kit tests: a clean screen to paint on, regions of the screen as text,
 // files that go away with the test. Copies of the screen and whole files come from support/.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdint>
@@ -44,8 +43,10 @@ inline std::string region(int x1, int y1, int x2, int y2) {
   return s;
 }
 
-// Count of pixels that differ from a copy of the screen (test::screen_copy) outside the rectangle x1..x2 x y1..y2.
-inline int changes_outside(const std::vector<std::uint8_t>& before, int x1, int y1, int x2, int y2) {
+// Count of pixels that differ from a copy of the screen (test::screen_copy) outside the rectangle
+// x1..x2 x y1..y2.
+inline int changes_outside(const std::vector<std::uint8_t>& before, int x1, int y1, int x2,
+                           int y2) {
   int n = 0;
   for (int y = 0; y < gfx::kHeight; ++y)
     for (int x = 0; x < gfx::kWidth; ++x)

@@ -1,6 +1,6 @@
 // The start-up queries answer through the platform's machine description.
-#include "gfx/kit.h"
 #include "gfx/gfx_util.h"
+#include "gfx/kit.h"
 #include "platform/platform.h"
 
 namespace {

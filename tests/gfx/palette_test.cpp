@@ -2,16 +2,17 @@
 #include <climits>
 #include <vector>
 
+#include "gfx/gfx_util.h"
 #include "gfx/kit.h"
 #include "gfx/retrace.h"
-#include "gfx/gfx_util.h"
 
 namespace {
 
 bool same(const RGB& a, const RGB& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 ::testing::AssertionResult is(const RGB& got, int r, int g, int b) {
   if (got.r == r && got.g == g && got.b == b) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << ")";
+  return ::testing::AssertionFailure()
+         << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << ")";
 }
 
 // The palette as each retrace wait found it.
@@ -30,7 +31,8 @@ class KitPalette : public gfxtest::KitTest {
   static PaletteData rainbow() {
     PaletteData p{};
     for (int i = 0; i < 256; ++i)
-      p.c[i] = {static_cast<std::uint8_t>(i % 64), static_cast<std::uint8_t>(i * 3 % 64), static_cast<std::uint8_t>(63 - i % 64)};
+      p.c[i] = {static_cast<std::uint8_t>(i % 64), static_cast<std::uint8_t>(i * 3 % 64),
+                static_cast<std::uint8_t>(63 - i % 64)};
     return p;
   }
 };
@@ -38,18 +40,21 @@ class KitPalette : public gfxtest::KitTest {
 // The first 16 entries against the 8-bit palette of shared/reference/main-screen.png, a screen
 // of the original program (8-bit value = v << 2 | v >> 4).
 TEST_F(KitPalette, DefaultFirstSixteenMatchTheReferenceScreen) {
-  const std::uint32_t reference[16] = {0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
-                                       0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff};
+  const std::uint32_t reference[16] = {0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa,
+                                       0xaa5500, 0xaaaaaa, 0x555555, 0x5555ff, 0x55ff55, 0x55ffff,
+                                       0xff5555, 0xff55ff, 0xffff55, 0xffffff};
   auto to8 = [](int v) { return (v << 2) | (v >> 4); };
   for (int i = 0; i < 16; ++i) {
     const RGB& c = default_palette().c[i];
-    EXPECT_EQ(static_cast<std::uint32_t>(to8(c.r) << 16 | to8(c.g) << 8 | to8(c.b)), reference[i]) << i;
+    EXPECT_EQ(static_cast<std::uint32_t>(to8(c.r) << 16 | to8(c.g) << 8 | to8(c.b)), reference[i])
+        << i;
   }
 }
 
 TEST_F(KitPalette, DefaultIsTheVgaPalette) {
   const PaletteData& d = default_palette();
-  const int greys[16] = {0x00, 0x05, 0x08, 0x0B, 0x0E, 0x11, 0x14, 0x18, 0x1C, 0x20, 0x24, 0x28, 0x2D, 0x32, 0x38, 0x3F};
+  const int greys[16] = {0x00, 0x05, 0x08, 0x0B, 0x0E, 0x11, 0x14, 0x18,
+                         0x1C, 0x20, 0x24, 0x28, 0x2D, 0x32, 0x38, 0x3F};
   for (int i = 0; i < 16; ++i) EXPECT_TRUE(is(d.c[16 + i], greys[i], greys[i], greys[i])) << 16 + i;
   // A sample of the hue blocks, as the VGA BIOS has them.
   EXPECT_TRUE(is(d.c[32], 0, 0, 63));
@@ -107,12 +112,13 @@ TEST_F(KitPalette, FadeDownTakesFiftyTwoRetraceStepsToBlack) {
   for (int k = 1; k < 52; ++k) {
     const int level = 256 - 5 * k;  // 251, 246, ... 1
     for (int i : {0, 17, 63, 100, 255}) {
-      EXPECT_TRUE(is(g_seen[k].c[i], r.c[i].r * level / 256, r.c[i].g * level / 256, r.c[i].b * level / 256))
+      EXPECT_TRUE(is(g_seen[k].c[i], r.c[i].r * level / 256, r.c[i].g * level / 256,
+                     r.c[i].b * level / 256))
           << "level " << level << " entry " << i;
     }
   }
   EXPECT_TRUE(is(g_seen[1].c[63], 61, 59, 0));  // (63, 61, 0) * 251 / 256
-  EXPECT_TRUE(is(g_seen[51].c[63], 0, 0, 0));  // level 1
+  EXPECT_TRUE(is(g_seen[51].c[63], 0, 0, 0));   // level 1
   for (int i = 0; i < 256; ++i) EXPECT_TRUE(is(palette.c[i], 0, 0, 0)) << i;
 }
 
@@ -123,7 +129,8 @@ TEST_F(KitPalette, FadeUpTakesFiftyTwoRetraceStepsToExactlyThePalette) {
   for (int k = 1; k < 52; ++k) {
     const int level = 5 * k;  // 5, 10, ... 255
     for (int i : {0, 17, 63, 100, 255}) {
-      EXPECT_TRUE(is(g_seen[k].c[i], r.c[i].r * level / 256, r.c[i].g * level / 256, r.c[i].b * level / 256))
+      EXPECT_TRUE(is(g_seen[k].c[i], r.c[i].r * level / 256, r.c[i].g * level / 256,
+                     r.c[i].b * level / 256))
           << "level " << level << " entry " << i;
     }
   }
@@ -143,7 +150,8 @@ TEST_F(KitPalette, FadeTouchesOnlyItsRange) {
   const PaletteData r = rainbow();
   palioauto(&r, 10, 12, 64);  // levels 64, 128, 192 and the palette
   ASSERT_EQ(g_seen.size(), 4u);
-  EXPECT_TRUE(is(g_seen[1].c[11], r.c[11].r * 64 / 256, r.c[11].g * 64 / 256, r.c[11].b * 64 / 256));
+  EXPECT_TRUE(
+      is(g_seen[1].c[11], r.c[11].r * 64 / 256, r.c[11].g * 64 / 256, r.c[11].b * 64 / 256));
   for (int i = 0; i < 256; ++i) {
     if (i >= 10 && i <= 12) {
       EXPECT_TRUE(same(palette.c[i], r.c[i])) << i;

@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "gfx/kit.h"
 #include "gfx/gfx_util.h"
+#include "gfx/kit.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ void draw_pattern(int x0, int y0, int w, int h) {
 PaletteData rainbow() {
   PaletteData p{};
   for (int i = 0; i < 256; ++i)
-    p.c[i] = {static_cast<std::uint8_t>(i % 64), static_cast<std::uint8_t>(i * 3 % 64), static_cast<std::uint8_t>(63 - i / 4)};
+    p.c[i] = {static_cast<std::uint8_t>(i % 64), static_cast<std::uint8_t>(i * 3 % 64),
+              static_cast<std::uint8_t>(63 - i / 4)};
   return p;
 }
 
@@ -83,7 +84,8 @@ Strict parse_strict(const Bytes& d) {
     return s;
   };
   if (d.size() < 128 + 769) return fail("too short");
-  if (d[0] != 0x0A || d[1] != 5 || d[2] != 1 || d[3] != 8 || d[65] != 1) return fail("header bytes");
+  if (d[0] != 0x0A || d[1] != 5 || d[2] != 1 || d[3] != 8 || d[65] != 1)
+    return fail("header bytes");
   if (get16(d, 4) != 0 || get16(d, 6) != 0) return fail("xmin/ymin");
   if (get16(d, 12) != 72 || get16(d, 14) != 72) return fail("dpi");
   if (get16(d, 68) != 1) return fail("palette info");
@@ -160,7 +162,8 @@ TEST_F(KitPcx, PictureIsClippedAtTheScreenEdges) {
     for (int x = 0; x <= 50; ++x) ASSERT_EQ(px(x, y), pattern(x + 150, y + 30)) << x << "," << y;
   EXPECT_EQ(changes_outside(Bytes(640 * 480, 0), 0, 0, 50, 10), 0);
   clear_screen();
-  for (auto [x, y] : {std::pair{640, 0}, {0, 480}, {-201, 0}, {0, -41}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}}) {
+  for (auto [x, y] :
+       {std::pair{640, 0}, {0, 480}, {-201, 0}, {0, -41}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}}) {
     EXPECT_EQ(pcxput(1, x, y, file.c_str()), 1);
   }
   EXPECT_EQ(changes_outside(Bytes(640 * 480, 0), 0, 0, -1, -1), 0);
@@ -178,7 +181,8 @@ TEST_F(KitPcx, MadeFileIsAProperPcx) {
   EXPECT_EQ(s.h, 41u);
   EXPECT_EQ(s.bpl, 202u);
   for (unsigned y = 0; y < s.h; ++y)
-    for (unsigned x = 0; x < s.w; ++x) ASSERT_EQ(s.lines[y * s.bpl + x], pattern(x, y)) << x << "," << y;
+    for (unsigned x = 0; x < s.w; ++x)
+      ASSERT_EQ(s.lines[y * s.bpl + x], pattern(x, y)) << x << "," << y;
   const std::size_t pal = d.size() - 768;
   for (int i = 0; i < 256; ++i) {
     EXPECT_EQ(d[pal + 3 * i], to8(palette.c[i].r)) << i;
@@ -197,7 +201,8 @@ TEST_F(KitPcx, MadeFileIsAProperPcx) {
 }
 
 TEST_F(KitPcx, WholeScreenRoundTrip) {
-  for (int i = 0; i < 640 * 480; ++i) gfx::screen.pixels[i] = static_cast<std::uint8_t>((i / 97) ^ (i % 640 < 320 ? 0 : i));
+  for (int i = 0; i < 640 * 480; ++i)
+    gfx::screen.pixels[i] = static_cast<std::uint8_t>((i / 97) ^ (i % 640 < 320 ? 0 : i));
   const auto original = screen_copy();
   const std::string file = dir_.file("screen.pcx");
   ASSERT_EQ(pcxmake(0, 0, 639, 479, file.c_str()), 1);
@@ -243,7 +248,10 @@ TEST_F(KitPcx, PutLeavesThePaletteAlone) {
   }
 }
 
-bool have_imagemagick() { return std::system("command -v convert >/dev/null 2>&1 && command -v identify >/dev/null 2>&1") == 0; }
+bool have_imagemagick() {
+  return std::system("command -v convert >/dev/null 2>&1 && command -v identify >/dev/null 2>&1") ==
+         0;
+}
 
 std::string command_output(const std::string& command) {
   std::string out;
@@ -377,8 +385,12 @@ TEST_F(KitPcx, WhatIsNotSuchAPictureIsRefused) {
     write_bytes(file, d);
     EXPECT_EQ(pcxput(1, 0, 0, file.c_str()), 0) << what;
   };
-  for (auto [at, value, what] : {std::tuple{0, 0x0B, "manufacturer"}, {1, 3, "version 3"}, {2, 0, "no encoding"},
-                                 {3, 4, "4 bits per pixel"}, {3, 1, "1 bit per pixel"}, {65, 3, "3 planes"},
+  for (auto [at, value, what] : {std::tuple{0, 0x0B, "manufacturer"},
+                                 {1, 3, "version 3"},
+                                 {2, 0, "no encoding"},
+                                 {3, 4, "4 bits per pixel"},
+                                 {3, 1, "1 bit per pixel"},
+                                 {65, 3, "3 planes"},
                                  {65, 0, "no planes"}}) {
     Bytes d = good;
     d[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(value);
@@ -441,7 +453,8 @@ TwoRuns draw_twice(const std::string& file) {
     if (a[i] == b[i]) {
       t.drawn[i] = a[i];
     } else {
-      if (a[i] != 0x11 || b[i] != 0x22) ADD_FAILURE() << "pixel " << i << " changes with the background";
+      if (a[i] != 0x11 || b[i] != 0x22)
+        ADD_FAILURE() << "pixel " << i << " changes with the background";
       t.drawn[i] = -1;
     }
   }
@@ -456,9 +469,9 @@ TEST_F(KitPcx, TruncatedFilesDrawWhatTheyHoldAndNoMore) {
   const Bytes d = read_bytes(good);
   const std::string file = dir_.file("cut.pcx");
   const std::size_t data_end = d.size() - 769;
-  for (std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{64}, std::size_t{127}, std::size_t{128},
-                          std::size_t{129}, std::size_t{130}, std::size_t{200}, d.size() / 2, data_end - 1, data_end,
-                          data_end + 1, d.size() - 1}) {
+  for (std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{64}, std::size_t{127},
+                          std::size_t{128}, std::size_t{129}, std::size_t{130}, std::size_t{200},
+                          d.size() / 2, data_end - 1, data_end, data_end + 1, d.size() - 1}) {
     SCOPED_TRACE("cut at " + std::to_string(cut) + " of " + std::to_string(d.size()));
     write_bytes(file, Bytes(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(cut)));
     const TwoRuns t = draw_twice(file);
@@ -479,7 +492,8 @@ TEST_F(KitPcx, TruncatedFilesDrawWhatTheyHoldAndNoMore) {
         } else if (v != original[y * 640 + x]) {
           why = "a wrong pixel";
         }
-        if (why != nullptr) fault = std::string(why) + " at " + std::to_string(x) + "," + std::to_string(y);
+        if (why != nullptr)
+          fault = std::string(why) + " at " + std::to_string(x) + "," + std::to_string(y);
       }
     }
     EXPECT_EQ(fault, "");
@@ -565,7 +579,8 @@ TEST_F(KitPcx, ScrambledFilesAreSafe) {
     }
     if (rng() % 2) e.resize(rng() % (e.size() + 1));
     write_bytes(file, e);
-    const int r = pcxput(1, static_cast<int>(rng() % 800) - 100, static_cast<int>(rng() % 600) - 100, file.c_str());
+    const int r = pcxput(1, static_cast<int>(rng() % 800) - 100,
+                         static_cast<int>(rng() % 600) - 100, file.c_str());
     ASSERT_TRUE(r == 0 || r == 1);
   }
   // Files of random bytes behind a valid header.
@@ -575,7 +590,8 @@ TEST_F(KitPcx, ScrambledFilesAreSafe) {
     e.resize(128 + rng() % 5000);
     for (std::size_t i = 128; i < e.size(); ++i) e[i] = static_cast<std::uint8_t>(rng());
     write_bytes(file, e);
-    const int r = pcxput(1, static_cast<int>(rng() % 100) - 50, static_cast<int>(rng() % 100) - 50, file.c_str());
+    const int r = pcxput(1, static_cast<int>(rng() % 100) - 50, static_cast<int>(rng() % 100) - 50,
+                         file.c_str());
     ASSERT_TRUE(r == 0 || r == 1);
   }
 }

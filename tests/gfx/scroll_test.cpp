@@ -2,8 +2,8 @@
 // extent, rectangles clipped to the screen first.
 #include <climits>
 
-#include "gfx/kit.h"
 #include "gfx/gfx_util.h"
+#include "gfx/kit.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <climits>
 #include <cstring>
 
-#include "gfx/kit.h"
 #include "gfx/gfx_util.h"
+#include "gfx/kit.h"
 
 namespace {
 
@@ -16,7 +16,8 @@ Font test_font(int width, int height) {
   Font f{};
   f.width = static_cast<std::uint8_t>(width);
   f.height = static_cast<std::uint8_t>(height);
-  const std::uint8_t a[16] = {0xFF, 0x81, 0x81, 0x99, 0x99, 0x81, 0x81, 0xFF, 0x80, 0x01, 0, 0, 0, 0, 0, 0};
+  const std::uint8_t a[16] = {0xFF, 0x81, 0x81, 0x99, 0x99, 0x81, 0x81, 0xFF,
+                              0x80, 0x01, 0,    0,    0,    0,    0,    0};
   std::memcpy(f.data + 16 * 'A', a, 16);
   for (int r = 0; r < 8; ++r) f.data[16 * 'B' + r] = static_cast<std::uint8_t>(0x80 >> r);
   for (int r = 0; r < 16; ++r) f.data[16 * 0xC0 + r] = 0xF0;

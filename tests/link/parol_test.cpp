@@ -1,14 +1,15 @@
 // The access code box: granted and refused codes, Backspace, Esc, keys that change nothing, the
 // screen after the box, and the code as a setting.
+#include "link/parol.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "message/message_buffer.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
-#include "link/parol.h"
+#include "message/message_buffer.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
 #include "shell/program.h"
@@ -64,14 +65,14 @@ TEST_F(AccessCode, AnswersForWhatWasTyped) {
     int result;
   } cases[] = {
       {"5081", "5081", 0},
-      {"5082<Enter>", "5081", 1},                 // one digit wrong, one key closes the refusal
-      {"58<Backspace>081", "5081", 0},            // the first digit and the last three
+      {"5082<Enter>", "5081", 1},       // one digit wrong, one key closes the refusal
+      {"58<Backspace>081", "5081", 0},  // the first digit and the last three
       {"50<Backspace><Backspace>5081", "5081", 0},
-      {"<Backspace>5081", "5081", 0},             // nothing to take back
+      {"<Backspace>5081", "5081", 0},  // nothing to take back
       {"508<Esc>", "5081", 1},
       {"<Esc>", "5081", 1},
       {"a<F1><Enter><Left><Space>5081", "5081", 0},  // letters and extended keys change nothing
-      {"1234", "1234", 0},                        // the setting is the code
+      {"1234", "1234", 0},                           // the setting is the code
       {"5081<Enter>", "1234", 1},
   };
   for (const Case& c : cases) {

@@ -1,9 +1,10 @@
+#include "platform/clock.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "platform/clock.h"
 #include "platform/platform.h"
 
 namespace {
@@ -51,7 +52,7 @@ TEST(ClockRetrace, NextRetraceIsStrictlyLater) {
   struct Case {
     std::int64_t at, next;
   };
-  const Case cases[] = {{0, 16667}, {1, 16667}, {16666, 16667}, {16667, 33334},
+  const Case cases[] = {{0, 16667},       {1, 16667},        {16666, 16667},     {16667, 33334},
                         {983333, 983334}, {983334, 1000000}, {1000000, 1016667}, {999999, 1000000}};
   for (const auto& c : cases) EXPECT_EQ(Clock::next_retrace(c.at), c.next) << c.at;
 }

@@ -106,7 +106,8 @@ TEST_F(Console, HoldAtTheEndLetsTheProgramRunUntilThen) {
 
 TEST_F(Console, UsedUpScriptWithScreenshotWritesTheScreen) {
   for (int i = 0; i < gfx::kWidth * gfx::kHeight; ++i)
-    gfx::screen.pixels[i] = static_cast<std::uint8_t>((i % gfx::kWidth + 3 * (i / gfx::kWidth)) & 0xFF);
+    gfx::screen.pixels[i] =
+        static_cast<std::uint8_t>((i % gfx::kWidth + 3 * (i / gfx::kWidth)) & 0xFF);
   ++gfx::screen.generation;
   for (int i = 0; i < 256; ++i)
     palette.c[i] = {static_cast<std::uint8_t>(i & 63), static_cast<std::uint8_t>(63 - (i & 63)),
@@ -122,9 +123,9 @@ TEST_F(Console, UsedUpScriptWithScreenshotWritesTheScreen) {
   ASSERT_EQ(image->palette.size(), 256u);
   for (int i = 0; i < 256; ++i) {
     const auto& c = palette.c[i];
-    const std::array<std::uint8_t, 3> want = {
-        static_cast<std::uint8_t>(c.r << 2 | c.r >> 4), static_cast<std::uint8_t>(c.g << 2 | c.g >> 4),
-        static_cast<std::uint8_t>(c.b << 2 | c.b >> 4)};
+    const std::array<std::uint8_t, 3> want = {static_cast<std::uint8_t>(c.r << 2 | c.r >> 4),
+                                              static_cast<std::uint8_t>(c.g << 2 | c.g >> 4),
+                                              static_cast<std::uint8_t>(c.b << 2 | c.b >> 4)};
     EXPECT_EQ(image->palette[i], want) << i;
   }
   EXPECT_EQ(image->palette[63], (std::array<std::uint8_t, 3>{255, 0, 60}));

@@ -1,10 +1,10 @@
+#include "platform/key_script.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "platform/key_script.h"
 
 namespace {
 
@@ -22,15 +22,15 @@ struct Named {
 
 TEST(KeyScript, NamedKeysGiveTheirDosBytes) {
   const Named cases[] = {
-      {"F1", ext(59)},      {"F5", ext(63)},       {"F10", ext(68)},      {"F11", ext(133)},
-      {"F12", ext(134)},    {"Esc", one(27)},      {"Enter", one(13)},    {"Backspace", one(8)},
-      {"Tab", one(9)},      {"Space", one(32)},    {"Up", ext(72)},       {"Down", ext(80)},
-      {"Left", ext(75)},    {"Right", ext(77)},    {"Home", ext(71)},     {"End", ext(79)},
-      {"PgUp", ext(73)},    {"PgDn", ext(81)},     {"Ins", ext(82)},      {"Del", ext(83)},
-      {"Ctrl-A", one(1)},   {"Ctrl-D", one(4)},    {"Ctrl-Z", one(26)},   {"Ctrl-F1", ext(94)},
+      {"F1", ext(59)},       {"F5", ext(63)},       {"F10", ext(68)},       {"F11", ext(133)},
+      {"F12", ext(134)},     {"Esc", one(27)},      {"Enter", one(13)},     {"Backspace", one(8)},
+      {"Tab", one(9)},       {"Space", one(32)},    {"Up", ext(72)},        {"Down", ext(80)},
+      {"Left", ext(75)},     {"Right", ext(77)},    {"Home", ext(71)},      {"End", ext(79)},
+      {"PgUp", ext(73)},     {"PgDn", ext(81)},     {"Ins", ext(82)},       {"Del", ext(83)},
+      {"Ctrl-A", one(1)},    {"Ctrl-D", one(4)},    {"Ctrl-Z", one(26)},    {"Ctrl-F1", ext(94)},
       {"Ctrl-F7", ext(100)}, {"Ctrl-F9", ext(102)}, {"Ctrl-F10", ext(103)}, {"Alt-X", ext(45)},
-      {"Alt-Q", ext(16)},   {"Alt-A", ext(30)},    {"Alt-M", ext(50)},    {"alt-x", ext(45)},
-      {"ESC", one(27)},     {"ctrl-f8", ext(101)},
+      {"Alt-Q", ext(16)},    {"Alt-A", ext(30)},    {"Alt-M", ext(50)},     {"alt-x", ext(45)},
+      {"ESC", one(27)},      {"ctrl-f8", ext(101)},
   };
   for (const auto& c : cases) {
     const auto keys = parse_key_script(std::string("<") + c.name + ">");
@@ -72,22 +72,23 @@ TEST(KeyScript, HoldAtTheEndIsAKeyWithoutBytes) {
 
 TEST(KeyScript, FaultsAreReported) {
   const char* bad[] = {
-      "<Foo>",          // no such key
-      "<>",             // no name
-      "abc<Esc",        // not closed
-      "<F13>",          // beyond F12
-      "<F0>",           // no F0
-      "<Ctrl-F11>",     // Ctrl goes with F1..F10 only
-      "<Ctrl-1>",       // Ctrl goes with letters
-      "<Alt-1>",        // Alt goes with letters
-      "<+>",            // hold without a time
-      "<+12a>",         // hold not a number
-      "<+-5>",          // negative hold
-      "<+99999999999>", // hold beyond a day
-      "€",              // not in code page 866
-      "\xD0",           // broken UTF-8
+      "<Foo>",           // no such key
+      "<>",              // no name
+      "abc<Esc",         // not closed
+      "<F13>",           // beyond F12
+      "<F0>",            // no F0
+      "<Ctrl-F11>",      // Ctrl goes with F1..F10 only
+      "<Ctrl-1>",        // Ctrl goes with letters
+      "<Alt-1>",         // Alt goes with letters
+      "<+>",             // hold without a time
+      "<+12a>",          // hold not a number
+      "<+-5>",           // negative hold
+      "<+99999999999>",  // hold beyond a day
+      "€",               // not in code page 866
+      "\xD0",            // broken UTF-8
   };
-  for (const char* script : bad) EXPECT_THROW(parse_key_script(script), std::invalid_argument) << script;
+  for (const char* script : bad)
+    EXPECT_THROW(parse_key_script(script), std::invalid_argument) << script;
 }
 
 }  // namespace

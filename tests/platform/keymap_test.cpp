@@ -1,8 +1,8 @@
+#include "platform/keymap.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/keymap.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ TEST(Keymap, KeysBecomeDosConsoleBytes) {
       {"Del", SDLK_DELETE, SDL_SCANCODE_DELETE, KMOD_NONE, ext(83), false},
       {"Ctrl-Left", SDLK_LEFT, SDL_SCANCODE_LEFT, KMOD_LCTRL, ext(115), true},
       {"keypad 8 without NumLock", SDLK_KP_8, SDL_SCANCODE_KP_8, KMOD_NONE, ext(72), false},
-      {"keypad . without NumLock", SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, KMOD_NONE, ext(83), false},
+      {"keypad . without NumLock", SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, KMOD_NONE, ext(83),
+       false},
       {"keypad 8 with NumLock types", SDLK_KP_8, SDL_SCANCODE_KP_8, KMOD_NUM, "", false},
       {"Esc", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, one(27), false},
       {"Enter", SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE, one(13), false},

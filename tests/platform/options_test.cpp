@@ -88,10 +88,23 @@ TEST_F(OptionsTest, WordsAfterDoubleDashAreArguments) {
 
 TEST_F(OptionsTest, BadOptionsAreRefused) {
   const char* bad[] = {
-      "--bogus",       "-x",          "--video=vga",   "--video",      "--scale=0",
-      "--scale=17",    "--scale=2x",  "--scale=",      "--scale",      "--fullscreen=1",
-      "--realtime=yes", "--com1=",    "--screenshot=", "--record",     "--keys",
-      "--keys=<Nope>", "--keys=@/nonexistent/keys.txt",
+      "--bogus",
+      "-x",
+      "--video=vga",
+      "--video",
+      "--scale=0",
+      "--scale=17",
+      "--scale=2x",
+      "--scale=",
+      "--scale",
+      "--fullscreen=1",
+      "--realtime=yes",
+      "--com1=",
+      "--screenshot=",
+      "--record",
+      "--keys",
+      "--keys=<Nope>",
+      "--keys=@/nonexistent/keys.txt",
   };
   for (const char* word : bad) EXPECT_THROW(parse({word}), std::invalid_argument) << word;
 }

@@ -25,7 +25,8 @@ struct StoredFrame {
   std::vector<std::array<int, 3>> map;  // the colours the frame is drawn with
 };
 
-std::vector<StoredFrame> read_gif(const std::string& path, int* width = nullptr, int* height = nullptr) {
+std::vector<StoredFrame> read_gif(const std::string& path, int* width = nullptr,
+                                  int* height = nullptr) {
   int error = 0;
   GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
   if (gif == nullptr || DGifSlurp(gif) != GIF_OK) {
@@ -40,10 +41,17 @@ std::vector<StoredFrame> read_gif(const std::string& path, int* width = nullptr,
     const SavedImage& image = gif->SavedImages[i];
     GraphicsControlBlock control{};
     DGifSavedExtensionToGCB(gif, i, &control);
-    const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
-    StoredFrame f{image.ImageDesc.Left, image.ImageDesc.Top, image.ImageDesc.Width,
-                  image.ImageDesc.Height, control.DelayTime, control.DisposalMode,
-                  image.ImageDesc.ColorMap != nullptr, {}, {}};
+    const ColorMapObject* map =
+        image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+    StoredFrame f{image.ImageDesc.Left,
+                  image.ImageDesc.Top,
+                  image.ImageDesc.Width,
+                  image.ImageDesc.Height,
+                  control.DelayTime,
+                  control.DisposalMode,
+                  image.ImageDesc.ColorMap != nullptr,
+                  {},
+                  {}};
     f.pixels.assign(image.RasterBits, image.RasterBits + f.width * f.height);
     for (int c = 0; c < map->ColorCount; ++c)
       f.map.push_back({map->Colors[c].Red, map->Colors[c].Green, map->Colors[c].Blue});
@@ -102,12 +110,8 @@ TEST(GifWriter, StoresChangedRectanglesAndLocalColourMaps) {
     int left, top, width, height, delay;
     bool local;
   };
-  const Want want[] = {{0, 0, W, H, 10, false},
-                       {7, 5, 1, 1, 20, false},
-                       {9, 10, 4, 3, 30, false},
-                       {0, 0, 1, 1, 40, false},
-                       {0, 0, W, H, 50, true},
-                       {0, 0, W, H, 60, false}};
+  const Want want[] = {{0, 0, W, H, 10, false}, {7, 5, 1, 1, 20, false}, {9, 10, 4, 3, 30, false},
+                       {0, 0, 1, 1, 40, false}, {0, 0, W, H, 50, true},  {0, 0, W, H, 60, false}};
   for (int i = 0; i < 6; ++i) {
     const auto& f = frames[i];
     EXPECT_EQ(f.left, want[i].left) << i;

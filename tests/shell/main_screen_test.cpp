@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "message/message_buffer.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
+#include "message/message_buffer.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
-#include "ui/popup.h"
 #include "shell/program.h"
-#include "ui/buttons.h"
 #include "support/png_read.h"
 #include "support/run.h"
 #include "support/screen.h"
+#include "ui/buttons.h"
+#include "ui/popup.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ TEST(MainScreen, MatchesTheReferencePictureBesideTheCreditLines) {
   int differences = 0;
   for (int y = 0; y < gfx::kHeight; ++y)
     for (int x = 0; x < gfx::kWidth; ++x) {
-      const bool credits = (y >= 22 && y <= 39 && x >= 80 && x < 550) ||
-                           (y >= 10 && y <= 17 && x >= 360 && x < 550);
+      const bool credits =
+          (y >= 22 && y <= 39 && x >= 80 && x < 550) || (y >= 10 && y <= 17 && x >= 360 && x < 550);
       if (!credits && ref.at(x, y) != px(x, y) && differences++ < 5)
         ADD_FAILURE() << "(" << x << ", " << y << "): " << px(x, y) << " instead of "
                       << int(ref.at(x, y));

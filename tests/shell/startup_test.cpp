@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "message/message_buffer.h"
-#include "gfx/kit.h"
-#include "platform/platform.h"
 #include "files/message_file.h"
 #include "fonts/fonts.h"
+#include "gfx/kit.h"
+#include "message/message_buffer.h"
+#include "platform/platform.h"
 #include "shell/program.h"
-#include "ui/buttons.h"
 #include "support/run.h"
+#include "ui/buttons.h"
 
 namespace fs = std::filesystem;
 
@@ -133,8 +133,8 @@ TEST(StartUp, FileInAnotherDirectoryMakesTheProgramWorkThere) {
   const fs::path dir = test::temp_dir();
   write_bytes(dir / "m.$$$", {'H', 'i'});
   const auto cwd = fs::current_path();
-  std::vector<std::string> words = {"tablo", "--video=headless", "--keys=",
-                                    (dir / "m.$$$").string()};
+  std::vector<std::string> words = {"tablo", "--video=headless",
+                                    "--keys=", (dir / "m.$$$").string()};
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
   EXPECT_EQ(tablo_main(static_cast<int>(argv.size()), argv.data()), 0);

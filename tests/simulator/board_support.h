@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "message/message_buffer.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
+#include "message/message_buffer.h"
 #include "platform/platform.h"
 #include "support/run.h"
 #include "support/screen.h"
@@ -101,8 +101,7 @@ inline std::string draw(const Picture& p) {
   return s;
 }
 
-#define EXPECT_BOARD(actual, expected) \
-  EXPECT_EQ(::simtest::draw(actual), ::simtest::draw(expected))
+#define EXPECT_BOARD(actual, expected) EXPECT_EQ(::simtest::draw(actual), ::simtest::draw(expected))
 
 // Calls `watch` with the clock each time the screen is shown changed (at a wait or a look for
 // a key), while it lives. Several may watch at once.
@@ -164,9 +163,7 @@ class BoardTest : public ::testing::Test {
   void TearDown() override { platform::stop(); }
 
   // Puts `text` into the buffer at `at`.
-  static void put(int at, const char* text) {
-    std::memcpy(text_buf + at, text, std::strlen(text));
-  }
+  static void put(int at, const char* text) { std::memcpy(text_buf + at, text, std::strlen(text)); }
 };
 
 }  // namespace simtest

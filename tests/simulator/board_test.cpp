@@ -71,7 +71,8 @@ TEST_F(BoardImage, FormEkranTakesTwelveBytesAsGlyphsOfTheCurrentFont) {
   tek_font = 2;
   form_ekran(100);
   for (int n = 0; n < 12; ++n)
-    for (int r = 0; r < 8; ++r) EXPECT_EQ(ekran[n].y[r], glyph_row(2, bytes[n], r)) << n << "," << r;
+    for (int r = 0; r < 8; ++r)
+      EXPECT_EQ(ekran[n].y[r], glyph_row(2, bytes[n], r)) << n << "," << r;
 }
 
 TEST_F(BoardImage, FormEkranAtTheEndOfTheBufferReadsNothingBeyondIt) {

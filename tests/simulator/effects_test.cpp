@@ -67,15 +67,24 @@ struct GroupCase {
 
 // The effects that bring a whole screen group and leave it upright on the LED grid.
 const GroupCase kGroupCases[] = {
-    {"horizontal_rotation", 5, mode24, 8700}, {"vertical_rotation", 10, mode5, 4940},
-    {"down_from_left", 13, mode8, 1920},      {"down_from_right", 8, mode3, 1920},
-    {"up_from_left", 9, mode4, 1920},         {"up_from_right", 11, mode6, 1920},
-    {"falling_line", 14, mode9, 160},         {"surfacing_line", 12, mode7, 320},
-    {"fast_fill", 22, mode13, 3240},          {"flicker", 15, mode10, 6000},
-    {"typewriter", 16, mode11, 720},          {"instant_line", 24, mode15, 0},
-    {"bubble_down", 25, mode18, 390},         {"arc_down", 26, mode17, 390},
-    {"bubble_up", 27, mode20, 390},           {"arc_up", 28, mode19, 390},
-    {"scissors", 29, mode21, 240},            {"curtain", 30, mode22, 3840},
+    {"horizontal_rotation", 5, mode24, 8700},
+    {"vertical_rotation", 10, mode5, 4940},
+    {"down_from_left", 13, mode8, 1920},
+    {"down_from_right", 8, mode3, 1920},
+    {"up_from_left", 9, mode4, 1920},
+    {"up_from_right", 11, mode6, 1920},
+    {"falling_line", 14, mode9, 160},
+    {"surfacing_line", 12, mode7, 320},
+    {"fast_fill", 22, mode13, 3240},
+    {"flicker", 15, mode10, 6000},
+    {"typewriter", 16, mode11, 720},
+    {"instant_line", 24, mode15, 0},
+    {"bubble_down", 25, mode18, 390},
+    {"arc_down", 26, mode17, 390},
+    {"bubble_up", 27, mode20, 390},
+    {"arc_up", 28, mode19, 390},
+    {"scissors", 29, mode21, 240},
+    {"curtain", 30, mode22, 3840},
     {"random_dots", 31, mode23, 900},
 };
 
@@ -173,9 +182,9 @@ struct FeedCase {
 };
 
 const FeedCase kFeedCases[] = {
-    {"down_from_left", mode8, 20, 0, 1, true},  {"down_from_right", mode3, 20, 11, -1, true},
-    {"up_from_left", mode4, 20, 0, 1, false},   {"up_from_right", mode6, 20, 11, -1, false},
-    {"falling_line", mode9, 20, 0, 0, true},    {"surfacing_line", mode7, 40, 0, 0, false},
+    {"down_from_left", mode8, 20, 0, 1, true}, {"down_from_right", mode3, 20, 11, -1, true},
+    {"up_from_left", mode4, 20, 0, 1, false},  {"up_from_right", mode6, 20, 11, -1, false},
+    {"falling_line", mode9, 20, 0, 0, true},   {"surfacing_line", mode7, 40, 0, 0, false},
 };
 
 class RowFeed : public Effects, public ::testing::WithParamInterface<FeedCase> {};
@@ -192,7 +201,8 @@ TEST_P(RowFeed, MovesOnlyTheCellBeingFedInItsDirection) {
   if (f.step == 0) {
     for (int n = 0; n < 12; ++n) rolled(expected, old, now, n, 3, f.down);
   } else {
-    for (int k = 0; k < 3; ++k) expected = cells(now, f.first + k * f.step, f.first + k * f.step, expected);
+    for (int k = 0; k < 3; ++k)
+      expected = cells(now, f.first + k * f.step, f.first + k * f.step, expected);
     rolled(expected, old, now, f.first + 3 * f.step, 3, f.down);
   }
   ASSERT_TRUE(mid.taken());

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "board_support.h"
-#include "platform/cp866.h"
 #include "editor/text_view.h"
+#include "platform/cp866.h"
 #include "shell/program.h"
 #include "support/run.h"
 
@@ -108,7 +108,10 @@ TEST_F(Play, BytesLeftAfterTheEndSlotAreNeverPlayed) {
 TEST_F(Play, AFontCodeChangesTheLaterGlyphsAndStaysCurrent) {
   // A, font 3, B, instant line with its group, the pause, end slot.
   const std::string group = "Шрифт 4 тут!"_cp;
-  editing(std::string("A\x14" "B\x18") + group + "\x07", 0);
+  editing(std::string("A\x14"
+                      "B\x18") +
+              group + "\x07",
+          0);
   SnapshotAt after_b(300), pause(320);
   EXPECT_EQ(play(), 160 + 160 + 500 + 160u);
   Picture b = running(0, "A", 10);
@@ -128,7 +131,10 @@ TEST_F(Play, BytesFourAndSixRunAsCharacters) {
 
 TEST_F(Play, TheGroupIsShownByItsEffectAndThePlayGoesOnAfterIt) {
   // Typewriter, its twelve characters, then Z: the group never runs in as characters.
-  editing("\x10" "ABCDEFGHIJKLZ", 0);
+  editing(
+      "\x10"
+      "ABCDEFGHIJKLZ",
+      0);
   SnapshotAt typing(660), z_in(720 + 140);
   EXPECT_EQ(play(), 720 + 160 + 160u);
   EXPECT_BOARD(typing.picture(), cells(text_picture(0, "ABCDEFGHIJKL"), 0, 10, dark_picture()));
@@ -138,7 +144,10 @@ TEST_F(Play, TheGroupIsShownByItsEffectAndThePlayGoesOnAfterIt) {
 
 TEST_F(Play, AGroupRunningPastTheEndStopsThePlayOnTheEndSlot) {
   // The typewriter's group is A, B, the end slot's space and nine zero bytes.
-  editing("X\x10" "AB", 0);
+  editing(
+      "X\x10"
+      "AB",
+      0);
   SnapshotAt typing(160 + 11 * 60);
   EXPECT_EQ(play(), 160 + 720u);
   const std::uint8_t group[12] = {'A', 'B', ' '};

@@ -19,7 +19,8 @@ IndexedImage read_indexed_png(const std::string& path) {
   }
   png_init_io(png, f);
   png_read_info(png, info);
-  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_bit_depth(png, info) != 8) {
+  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE ||
+      png_get_bit_depth(png, info) != 8) {
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(f);
     return img;
@@ -36,7 +37,8 @@ IndexedImage read_indexed_png(const std::string& path) {
   }
   img.pixels.resize(static_cast<std::size_t>(w * h));
   std::vector<png_bytep> rows(static_cast<std::size_t>(h));
-  for (int y = 0; y < h; ++y) rows[static_cast<std::size_t>(y)] = &img.pixels[static_cast<std::size_t>(y * w)];
+  for (int y = 0; y < h; ++y)
+    rows[static_cast<std::size_t>(y)] = &img.pixels[static_cast<std::size_t>(y * w)];
   png_read_image(png, rows.data());
   png_destroy_read_struct(&png, &info, nullptr);
   std::fclose(f);

@@ -8,8 +8,8 @@ namespace test {
 
 struct IndexedImage {
   int width = 0, height = 0;
-  std::vector<std::uint8_t> pixels;         // palette indices, row by row
-  std::vector<std::uint8_t> palette;        // r, g, b, 8-bit
+  std::vector<std::uint8_t> pixels;   // palette indices, row by row
+  std::vector<std::uint8_t> palette;  // r, g, b, 8-bit
   bool ok() const { return width > 0; }
   std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };

@@ -32,8 +32,8 @@ std::string data_dir() { return TABLO_DATA_DIR; }
 std::string temp_dir() {
   static int counter = 0;
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() /
-                       ("tablo-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  const fs::path dir = fs::temp_directory_path() / ("tablo-test-" + std::to_string(::getpid()) +
+                                                    "-" + std::to_string(counter++));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir.string();

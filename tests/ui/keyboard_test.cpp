@@ -1,14 +1,15 @@
 // Keys as one integer code, type-ahead, raw reads, and the palette fades.
+#include "ui/keyboard.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "gfx/kit.h"
 #include "platform/platform.h"
-#include "ui/fades.h"
-#include "ui/keyboard.h"
-#include "ui/popup.h"
 #include "shell/program.h"
+#include "ui/fades.h"
+#include "ui/popup.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ TEST_F(Keyboard, ExtendedKeysAreTheirScanCodePlus256) {
     std::initializer_list<int> bytes;
     int code;
   } cases[] = {
-      {{0, 59}, key::F1}, {{0, 72}, key::Up},     {{0, 45}, key::AltX},
-      {{0, 100}, key::CtrlF7}, {{4}, key::CtrlD}, {{0xA0}, 0xA0},  // 'а' of code page 866
+      {{0, 59}, key::F1},      {{0, 72}, key::Up}, {{0, 45}, key::AltX},
+      {{0, 100}, key::CtrlF7}, {{4}, key::CtrlD},  {{0xA0}, 0xA0},  // 'а' of code page 866
   };
   for (const auto& c : cases) {
     push(c.bytes);
