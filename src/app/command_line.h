@@ -1,4 +1,5 @@
 #pragma once
+// Layer app/: the programs' mains and tabloctl's commands.
 // The command line of a tabloctl command, read in one place: its words and its options. A wrong
 // command line is a UsageError, which tabloctl prints with the command's usage.
 #include <initializer_list>

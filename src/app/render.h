@@ -1,4 +1,5 @@
 #pragma once
+// Layer app/: the programs' mains and tabloctl's commands.
 // `tabloctl render`: plays a message file as F5 in the editor plays it, in virtual time, and
 // keeps every picture the board shows at a wait, with the moment it appeared.
 #include <cstdint>

@@ -1,4 +1,5 @@
 #pragma once
+// Layer editor/: the text view and the editing loop (F2), with its blocks, lists and play (F5).
 // Marked blocks: marking with Ctrl-F7, deleting (Ctrl-D) and copying to the cursor (Ctrl-F8).
 // The block's status texts are centred on the board's place.
 

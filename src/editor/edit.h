@@ -1,4 +1,5 @@
 #pragma once
+// Layer editor/: the text view and the editing loop (F2), with its blocks, lists and play (F5).
 // The editor's command loop, entered with F2 from the main key loop, and what its parts share.
 #include "ui/message_box.h"
 
@@ -6,6 +7,7 @@
 // wait and one after.
 inline constexpr Notice kEditorWarning = {{120, 150, 280, 30}, 15, 0, 15, true, 2, true};
 
+// F2: edits the message until Esc.
 void edit();
 // The double frame around the text view: light green while the editor works, grey after.
 void draw_edit_frame(int colour);

@@ -1,4 +1,5 @@
 #pragma once
+// Layer editor/: the text view and the editing loop (F2), with its blocks, lists and play (F5).
 // The text view: the message as a grid of 50 x 31 cells, its cursor, the font indicator,
 // the effect-name strip and the centred status texts.
 #include <cstddef>
@@ -24,14 +25,24 @@ void reset_editor();
 // The view follows a play with its cursor and its font indicator.
 extern const PlayHost kViewFollowsPlay;
 
+// Draws the message from byte `addr` on into the view's cells, each in its colours and font,
+// starting with the font in force at `addr`.
 void put_text(int addr);
+// Saves the cell under the cursor and draws the cursor there; an effect code is named in the strip.
 void set_cursor();
+// Puts back the cell under the cursor and clears the effect-name strip.
 void clr_cursor();
+// Moves the cursor `kor` bytes on (back when negative), scrolling the view a row when it leaves it.
 void kor_adr(int kor);
+// Makes the font in force at the cursor current and shows it on the font indicator.
 void test_font();
+// Shows `tek_font` on the font indicator, the digits 1..4 under the view.
 void put_font();
+// Names effect `kod` in the effect-name strip, centred.
 void draw_rez(int kod);
+// Draws `text` in colour `sim` on `fon` in font 0, centred in the box (x, y, dx, dy).
 void type(int sim, int fon, int x, int y, int dx, int dy, const char* text);
+// Paints the cell after the end of the message in `color`.
 void draw_end_text(int color);
 
 // Paints the whole view area with its background and draws the view afresh from `golova`, so

@@ -1,4 +1,5 @@
 #pragma once
+// Layer files/: message files and the file menu.
 // Message files (*.$$$): the buffer's bytes, no header; and the name of the current one.
 #include <string>
 

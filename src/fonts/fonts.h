@@ -1,4 +1,5 @@
 #pragma once
+// Layer fonts/: the four board fonts and the current font.
 // The four board fonts, read once at start-up, and access to single glyphs.
 #include <cstdint>
 #include <string>

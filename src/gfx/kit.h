@@ -1,4 +1,5 @@
 #pragma once
+// Layer gfx/: the graphics kit the program draws with, over the video memory.
 // The graphics kit: a 640 x 480 screen of palette indices with the drawing, text, block, PCX,
 // palette, scroll and mode operations the program draws with. Coordinates are pixels from (0, 0)
 // at the top left, rectangles include both corners, colours are palette indices. Every operation
@@ -69,23 +70,23 @@ const PaletteData& default_palette();
 // in KB, `res640` 1 when the mode switch works (it then clears the screen to 0 and sets
 // `palette` to the default palette), else 0; `videomodeget` is 3 (text mode) and
 // `videomodeset(3)` closes the display.
-int whichcpu();
-int whichvga();
-int whichmem();
-int res640();
-int videomodeget();
-void videomodeset(int mode);
+int whichcpu();               // the processor: 386, 486, ...
+int whichvga();               // 1 when there is a display
+int whichmem();               // video memory in KB
+int res640();                 // switches to 640 x 480 x 256 colours
+int videomodeget();           // the video mode in force
+void videomodeset(int mode);  // switches to a video mode (3: back to text)
 
 // Drawing. Lines are Bresenham lines including both ends; boxes are one-pixel outlines; text is
 // zero-terminated, unsigned character codes, cell i at x + i * font width, set bits in `fg` and
 // clear bits in `bg`.
-void drwpoint(int mode, int colour, int x, int y);
-void drwline(int mode, int colour, int x1, int y1, int x2, int y2);
-void drwbox(int mode, int colour, int x1, int y1, int x2, int y2);
-void drwfillbox(int mode, int colour, int x1, int y1, int x2, int y2);
-void drwstring(int mode, int fg, int bg, const char* text, int x, int y);
-void fontset(const Font* font);
-void fontgetinfo(int* width, int* height);
+void drwpoint(int mode, int colour, int x, int y);                         // one pixel
+void drwline(int mode, int colour, int x1, int y1, int x2, int y2);        // a line
+void drwbox(int mode, int colour, int x1, int y1, int x2, int y2);         // a rectangle's outline
+void drwfillbox(int mode, int colour, int x1, int y1, int x2, int y2);     // a filled rectangle
+void drwstring(int mode, int fg, int bg, const char* text, int x, int y);  // a text
+void fontset(const Font* font);             // makes a copy of `font` the kit's font
+void fontgetinfo(int* width, int* height);  // the kit's font's cell size
 // The kit's current font (its own copy, as `fontset` left it).
 const Font& current_font();
 
@@ -94,16 +95,16 @@ const Font& current_font();
 // rectangle lies wholly off the screen, is wider or higher than 65536 pixels or does not fit in
 // the block's capacity. `blkput` draws the block with its top left at (x, y), clipped, and
 // never reads past the block's capacity whatever its sizes say.
-int blkget(int x1, int y1, int x2, int y2, RasterBlock* block);
-void blkput(int mode, int x, int y, const RasterBlock* block);
+int blkget(int x1, int y1, int x2, int y2, RasterBlock* block);  // saves a rectangle
+void blkput(int mode, int x, int y, const RasterBlock* block);   // draws a saved rectangle
 
 // The rectangle, clipped to the screen first, has its content moved `count` pixels inside it;
 // the strip left free takes `colour`. A count at least the rectangle's extent fills all of it
 // with `colour`; a count of 0 or less does nothing.
-void scrollup(int x1, int y1, int x2, int y2, int count, int colour);
-void scrolldn(int x1, int y1, int x2, int y2, int count, int colour);
-void scrolllt(int x1, int y1, int x2, int y2, int count, int colour);
-void scrollrt(int x1, int y1, int x2, int y2, int count, int colour);
+void scrollup(int x1, int y1, int x2, int y2, int count, int colour);  // moves the content up
+void scrolldn(int x1, int y1, int x2, int y2, int count, int colour);  // moves it down
+void scrolllt(int x1, int y1, int x2, int y2, int count, int colour);  // moves it left
+void scrollrt(int x1, int y1, int x2, int y2, int count, int colour);  // moves it right
 
 // PCX version 5, run-length, 8 bits per pixel, one plane. `pcxput` draws the picture with its
 // top left at (x, y), clipped, leaves the palette alone and returns 1 when the picture was
@@ -113,20 +114,20 @@ void scrollrt(int x1, int y1, int x2, int y2, int count, int colour);
 // rectangle (pixels off the screen as 0, with a 256-colour palette from `palette`) and returns
 // 1 when the file was written; 0 when it could not be, or when the rectangle lies wholly off
 // the screen or is wider than 65534 or higher than 65536 pixels.
-int pcxput(int mode, int x, int y, const char* name);
-int pcxmake(int x1, int y1, int x2, int y2, const char* name);
+int pcxput(int mode, int x, int y, const char* name);           // draws a PCX file
+int pcxmake(int x1, int y1, int x2, int y2, const char* name);  // writes a rectangle as one
 
 // Palette entries first..last, clamped to 0..255 (nothing when first > last after clamping).
-void palget(PaletteData* pal, int first, int last);
-void palset(const PaletteData* pal, int first, int last);
+void palget(PaletteData* pal, int first, int last);        // reads palette entries
+void palset(const PaletteData* pal, int first, int last);  // sets them
 // step < 0: fades `pal` down to black through levels 256 + step, 256 + 2 * step, ... while
 // above 0 (each entry pal * level / 256), then 0; step > 0: from black up through levels step,
 // 2 * step, ... while below 256, then exactly `pal`. Before each level is set the kit waits for
 // a vertical retrace, platform::wait_retrace() (tests may put their own wait in through
 // gfx/retrace.h): step -5 or 5 makes 52 waits. Step 0 does nothing. `sdelay` waits `count`
 // vertical retraces the same way.
-void palioauto(const PaletteData* pal, int first, int last, int step);
-void sdelay(int count);
+void palioauto(const PaletteData* pal, int first, int last, int step);  // fades out or in
+void sdelay(int count);  // waits `count` vertical retraces
 
 // The kit's state back to its start: its own 8 x 8 font of empty glyphs current, no allocation
 // set to fail, the platform's retrace wait in force.

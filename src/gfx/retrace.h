@@ -1,4 +1,5 @@
 #pragma once
+// Layer gfx/: the graphics kit the program draws with, over the video memory.
 // What the kit calls to wait for a vertical retrace (palioauto, sdelay). By default it is
 // platform::wait_retrace(); tests put their own function here to watch the fade step by step
 // without a platform.

@@ -1,4 +1,5 @@
 #pragma once
+// Layer message/: the message buffer and the meaning of its bytes.
 // The message buffer: the one copy of the message that the whole program works on, its indices
 // and the meaning of every byte in it.
 #include <cstdint>
@@ -45,7 +46,7 @@ int font_from(int pos);
 void insert_byte(int p, std::uint8_t b);                   // one byte at p, xvost + 1
 void insert_bytes(int p, const std::uint8_t* src, int n);  // n bytes at p, zero after xvost
 void delete_byte(int p);                                   // the byte at p, zero at the old xvost
-void replace_byte(int p, std::uint8_t b);
+void replace_byte(int p, std::uint8_t b);                  // the byte at p becomes b
 // Form 1: the empty message; the cursor to the start.
 void make_message_empty();
 

@@ -1,4 +1,5 @@
 #pragma once
+// Layer platform/: what the operating system and SDL give the program, and nothing else reaches.
 // The program's clock and its waits, in microseconds since the run started, so that 60
 // retraces make exactly one second. Virtual in headless runs (a wait moves the clock at once),
 // real otherwise. The real clock's source is handed in, so its arithmetic can be checked

@@ -1,4 +1,5 @@
 #pragma once
+// Layer platform/: what the operating system and SDL give the program, and nothing else reaches.
 // Code page 866, the character set of the screen, the fonts, the message files and the board.
 #include <array>
 #include <cstddef>

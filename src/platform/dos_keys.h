@@ -1,4 +1,5 @@
 #pragma once
+// Layer platform/: what the operating system and SDL give the program, and nothing else reaches.
 // The PC keyboard's scan codes as the DOS console hands them over: an extended key arrives as
 // a 0 followed by one of these. Shared by the key scripts and the window's keyboard.
 namespace platform::scan {

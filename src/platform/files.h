@@ -1,4 +1,5 @@
 #pragma once
+// Layer platform/: what the operating system and SDL give the program, and nothing else reaches.
 // The file system as the program sees it: where its data files are, and what a path names
 // before a loader opens it.
 #include <cstdint>

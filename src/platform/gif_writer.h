@@ -1,4 +1,5 @@
 #pragma once
+// Layer platform/: what the operating system and SDL give the program, and nothing else reaches.
 // Animated GIF files of palette pictures. Each frame after the first is stored as the
 // rectangle that changed since the frame before (frames are never disposed, so what is
 // outside the rectangle stays as it was), with its own colour map when its palette differs

@@ -1,4 +1,5 @@
 #pragma once
+// Layer platform/: what the operating system and SDL give the program, and nothing else reaches.
 // Key scripts: the keys of a run typed in order, as if by the operator.
 //
 //   text        typed as itself (UTF-8, each character as its code page 866 code)

@@ -1,4 +1,5 @@
 #pragma once
+// Layer platform/: what the operating system and SDL give the program, and nothing else reaches.
 // The modern keyboard as the DOS console saw it: typed text (any layout) becomes code page
 // 866 characters, function, cursor, editing, Ctrl and Alt keys become DOS key bytes.
 #include <SDL.h>

@@ -1,4 +1,5 @@
 #pragma once
+// Layer platform/: what the operating system and SDL give the program, and nothing else reaches.
 // What DOS and the PC gave the program: the clock and its waits, the console, the speaker, the
 // display, the machine's answers to the start-up queries. One thread; every wait of the program
 // comes here, and here the screen is presented and window events are pumped.

@@ -1,4 +1,5 @@
 #pragma once
+// Layer platform/: what the operating system and SDL give the program, and nothing else reaches.
 // 8-bit palette PNG files: the palette indices as they are and the palette they are shown with.
 #include <array>
 #include <cstdint>

@@ -1,4 +1,5 @@
 #pragma once
+// Layer platform/: what the operating system and SDL give the program, and nothing else reaches.
 // The process the program runs in: the interrupt key and the working directory.
 #include <string>
 

@@ -1,4 +1,5 @@
 #pragma once
+// Layer platform/: what the operating system and SDL give the program, and nothing else reaches.
 // --record: every frame the display shows, with the moment it was shown, as an animated GIF.
 // A frame is written once the next one arrives, since only then is its length known.
 #include <cstdint>

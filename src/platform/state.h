@@ -1,4 +1,5 @@
 #pragma once
+// Layer platform/: what the operating system and SDL give the program, and nothing else reaches.
 // The platform's state for one run, shared by its parts. Not for the program's own code.
 #include <cstdint>
 #include <deque>

@@ -1,4 +1,5 @@
 #pragma once
+// Layer platform/: what the operating system and SDL give the program, and nothing else reaches.
 // The video memory: the 640 x 480 screen of palette indices and the palette in force, which the
 // display presents. The graphics kit draws here; nothing else of the program owns a picture.
 #include <cstdint>

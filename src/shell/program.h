@@ -1,4 +1,5 @@
 #pragma once
+// Layer shell/: the top of the program: start-up, the main screen, the main key loop.
 // The editor program: start-up, the main screen's key loop, the end; and the one reset of all
 // of the program's state.
 

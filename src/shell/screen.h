@@ -1,4 +1,5 @@
 #pragma once
+// Layer shell/: the top of the program: start-up, the main screen, the main key loop.
 // The main screen: its frames, the board area, the buttons, the key legend and the counters,
 // drawn once at start-up.
 

@@ -1,7 +1,9 @@
 #pragma once
+// Layer simulator/: the imitated board and its effects.
 // The imitated board: 12 cells of 8 x 8 LEDs, each LED a 3 x 3 square of the screen.
 #include <cstdint>
 
+// The board image: what each of the 12 cells shows.
 struct ekr {
   std::uint8_t y[8];  // rows, top first; bit 7 the leftmost column
 };
@@ -15,13 +17,19 @@ struct tbs {
 extern const tbs tab_rol[13];
 extern const tbs t_rol[13];
 
+// LED (x8, y8) of the glyph in `simbol`: 12 when lit, else 0 (x8 outside 0..7: any in the row).
 std::uint8_t get_pixel(int x8, int y8);
+// LED (x8, y8) of the board image `ekran`, x8 0..95: 12 when lit, else 0.
 std::uint8_t get_pixel_ekran(int x8, int y8);
+// Draws LED (x, y) of the board, x 0..95 and y 0..7, in `color`.
 void put_pixel(int rez, int color, int x, int y);
+// Draws a magnified dot, a 3 x 3 square with its top left at screen pixel (x, y).
 void p_pixel(int rez, int color, int x, int y);
+// Fills `ekran` with the glyphs of the 12 bytes from `poz` on, in the current font.
 void form_ekran(int poz);
 // Draws the whole board image `ekran` on the board.
 void draw_image();
+// Rolls board cell `poz` one LED row down (`down` 1) or up, bringing in row `kory` of its image.
 void rolling(int poz, int kory, int down);
 
 // The simulator's state back to its start: a dark board image, no flicker pictures held

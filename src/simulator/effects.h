@@ -1,4 +1,5 @@
 #pragma once
+// Layer simulator/: the imitated board and its effects.
 // The effects of the board. Those with a screen group take `poz`, the index of their effect code
 // in `text_buf`, and show the 12 bytes after it; the others work on the picture already shown.
 #include "gfx/kit.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Layer simulator/: the imitated board and its effects.
 // The play: the message played on the imitated board from the cursor, as F5 in the editor plays
 // it.
 

@@ -1,4 +1,5 @@
 #pragma once
+// Layer ui/: what every screen of the program uses.
 // Buttons and raised boxes of the main screen, and the state the buttons show.
 #include <cstdint>
 

@@ -1,4 +1,5 @@
 #pragma once
+// Layer ui/: what every screen of the program uses.
 // The palette fades between screens: to black before a screen is built, back up when it stands.
 #include "gfx/kit.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// Layer ui/: what every screen of the program uses.
 // Keys as the program reads them: one integer code per key, taken from the DOS console, and the
 // beep that answers most of them.
 #include "platform/dos_keys.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Layer ui/: what every screen of the program uses.
 // The one message box of the program: a notice of a few lines over "Нажмите любую клавишу" in a
 // pop-up box, waiting for any key. Each notice brings its look and its beeps.
 #include <initializer_list>

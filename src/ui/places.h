@@ -1,4 +1,5 @@
 #pragma once
+// Layer ui/: what every screen of the program uses.
 // The places of the main screen, defined once: the board, the text view and its frames, the
 // effect-name strip and the buttons. Every screen of the program draws at these.
 #include <cstdint>

@@ -1,4 +1,5 @@
 #pragma once
+// Layer ui/: what every screen of the program uses.
 // The pop-up box that every dialog, message, menu and list uses: it saves the screen under its
 // rectangle when it opens and puts it back when it closes. Boxes nest last-in first-out.
 #include "gfx/kit.h"

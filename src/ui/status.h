@@ -1,4 +1,5 @@
 #pragma once
+// Layer ui/: what every screen of the program uses.
 // What the main screen shows of the program's state whatever screen is in front: the free-byte
 // counter and the key legend.
 
