@@ -9,7 +9,9 @@
 namespace platform {
 
 // Where a data file of the program is found: the current directory first, then the program's
-// own data directory. Gives `name` itself when neither has it.
+// own data directory (the directory named by TABLO_DATA_DIR in the environment, else the source
+// tree's data/ for a program of the build tree, else share/tablo of its installed prefix).
+// Gives `name` itself when neither has it.
 std::string find_data_file(const std::string& name);
 
 // Whether anything (a file, a directory, a device) is at `path`.
