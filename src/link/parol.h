@@ -1,4 +1,5 @@
 #pragma once
+// Layer link/: the board link, and the access code that guards it and saving.
 // The access code that saving a message file and loading the board ask for.
 #include <cstdint>
 #include <string_view>

@@ -12,7 +12,6 @@
 #include "message/message_buffer.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
-#include "shell/program.h"
 #include "support/run.h"
 #include "support/screen.h"
 
@@ -31,10 +30,8 @@ struct Asked {
 class AccessCode : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_program_state();
     read_fonts();
-    tek_font = 0;
-    load_font();
+    set_font(0);
     palette = default_palette();
     // Something under the box, so that its restoring shows.
     for (int i = 0; i < gfx::kWidth * gfx::kHeight; ++i) gfx::screen.pixels[i] = i % 7;
