@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, only those missing.
 set -eu
 packages=(
-  g++ clang cmake ninja-build make pkg-config
+  g++ clang clang-format cmake ninja-build make pkg-config
   libsdl2-dev libpng-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick

@@ -18,7 +18,6 @@
 #include "platform/process.h"
 #include "shell/screen.h"
 #include "simulator/board.h"
-#include "simulator/effects.h"
 #include "ui/buttons.h"
 #include "ui/fades.h"
 #include "ui/keyboard.h"

@@ -8,7 +8,6 @@
 #include "gfx/kit.h"
 #include "message/message_buffer.h"
 #include "simulator/effects.h"
-#include "ui/places.h"
 
 // The simulator's state, all of it.
 ekr ekran[12];
