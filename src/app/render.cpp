@@ -58,14 +58,14 @@ struct Request {
 
 Request parse(const std::vector<std::string>& args) {
   const Arguments a(args, {}, {"--from", "--gif", "--frames", "--scale"});
-  if (a.words().empty()) throw UsageError{"no message file named"};
-  if (a.words().size() > 1) throw UsageError{"one message file only"};
   Request r;
-  r.file = a.words()[0];
   r.from = a.number("--from", 0, kCapacity, 0);
   r.gif = a.value("--gif").value_or("");
   r.frames = a.value("--frames").value_or("");
   r.scale = a.number("--scale", 1, 16, 3);
+  if (a.words().empty()) throw UsageError{"no message file named"};
+  if (a.words().size() > 1) throw UsageError{"one message file only"};
+  r.file = a.words()[0];
   return r;
 }
 
