@@ -1,7 +1,17 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+
+#include "platform/cp866.h"
 
 namespace platform {
 
@@ -57,5 +67,130 @@ bool make_directories(const std::string& path) {
   fs::create_directories(path, ec);
   return fs::is_directory(path, ec);
 }
+
+namespace {
+
+// The key by which names are ordered: code points, Latin and Cyrillic capitals as small letters,
+// and ё just after е as in the alphabet (every key doubled to make room for it).
+std::u32string folded(const std::string& utf8) {
+  std::u32string out;
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    char32_t c = cp866::next_utf8(utf8, pos);
+    if (c >= U'A' && c <= U'Z') c += 0x20;
+    else if (c >= 0x0410 && c <= 0x042F) c += 0x20;  // А..Я
+    else if (c >= 0x0400 && c <= 0x040F) c += 0x50;  // Ѐ..Џ, Ё among them
+    out.push_back(c == 0x0451 ? 2 * char32_t{0x0435} + 1 : 2 * c);
+  }
+  return out;
+}
+
+// The name as the screen can show it: code page 866, nothing below a space.
+std::string shown_name(const std::string& utf8) {
+  std::string out = cp866::from_utf8(utf8);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 32) c = '?';
+  return out;
+}
+
+int fail_writes = 0;
+
+std::string errno_text(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+bool write_all(int fd, const std::vector<std::uint8_t>& bytes) {
+  if (fail_writes > 0) {
+    --fail_writes;
+    errno = ENOSPC;
+    return false;
+  }
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<ListedFile> list_files(const std::string& suffix, std::size_t limit) {
+  struct Entry {
+    std::u32string key;
+    ListedFile file;
+  };
+  std::vector<Entry> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() < suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(),
+                                                    suffix) != 0)
+      continue;
+    std::error_code type_ec;
+    if (!it->is_regular_file(type_ec)) continue;
+    found.push_back({folded(name), {shown_name(name), name}});
+  }
+  // Names equal but for case keep an order of their own, so the list is the same every time.
+  std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
+    return a.key != b.key ? a.key < b.key : a.file.name < b.file.name;
+  });
+  std::vector<ListedFile> out;
+  for (std::size_t i = 0; i < found.size() && i < limit; ++i) out.push_back(found[i].file);
+  return out;
+}
+
+void write_file_fail_next(int n) { fail_writes = n; }
+
+std::string write_file(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  // A link is followed: the file it names gets the new contents, the link stays.
+  std::string target = name;
+  if (char resolved[PATH_MAX]; ::realpath(name.c_str(), resolved) != nullptr) target = resolved;
+
+  struct stat st {};
+  mode_t mode = 0666;
+  if (::stat(target.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return "not a plain file";
+    // The new file takes the old one's place only where the old one could have been written.
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0)
+      return "the file is read-only";
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode &= ~mask;
+  }
+
+  const fs::path dir = fs::path(target).parent_path();
+  std::string temp = (dir.empty() ? fs::path(".") : dir) / ".tablo-save-XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return errno_text("cannot create a file in its directory");
+  std::string failed;
+  if (!write_all(fd, bytes)) failed = errno_text("cannot write");
+  else if (::fchmod(fd, mode) != 0) failed = errno_text("cannot set its permissions");
+  else if (::fsync(fd) != 0) failed = errno_text("cannot flush it to the disk");
+  if (::close(fd) != 0 && failed.empty()) failed = errno_text("cannot close it");
+  if (failed.empty() && ::rename(temp.c_str(), target.c_str()) != 0)
+    failed = errno_text("cannot put it in place");
+  if (!failed.empty()) {
+    ::unlink(temp.c_str());
+    return failed;
+  }
+  // The new name is kept on the disk too (a failure here loses nothing already written).
+  if (const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY); dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return {};
+}
+
+bool create_new_file(const std::string& name) {
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+bool remove_file(const std::string& name) { return ::unlink(name.c_str()) == 0; }
 
 }  // namespace platform

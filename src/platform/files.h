@@ -1,10 +1,13 @@
 #pragma once
 // Layer platform/: what the operating system and SDL give the program, and nothing else reaches.
-// The file system as the program sees it: where its data files are, and what a path names
-// before a loader opens it.
+// The file system as the program sees it: where its data files are, what a path names before a
+// loader opens it, the directory search for message files, files written whole or not at all,
+// the temporary file of a dialog.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -21,5 +24,30 @@ bool path_exists(const std::string& path);
 std::optional<std::uintmax_t> plain_file_size(const std::string& path);
 // Makes the directory `path` and the ones above it as needed; true when it is there.
 bool make_directories(const std::string& path);
+
+// One file found by `list_files`: its name as the screen shows it (code page 866, a character
+// the code page lacks or a control character as '?') and its real name on disk (UTF-8).
+struct ListedFile {
+  std::string shown;
+  std::string name;
+};
+
+// The regular files of the working directory whose names end in `suffix`, ordered by name
+// without regard to case (Latin and Cyrillic letters), at most the first `limit` of them.
+std::vector<ListedFile> list_files(const std::string& suffix, std::size_t limit);
+
+// Writes `bytes` as the whole contents of the file `name`: into a new file in the same
+// directory first, flushed to the disk, then renamed over `name`. Returns an empty string on
+// success; otherwise why it failed, and the file that was there is untouched. An existing file
+// that may not be written (read-only) is refused, as is a name that is not a plain file.
+std::string write_file(const std::string& name, const std::vector<std::uint8_t>& bytes);
+// For tests of what the program does when the disk fails: the next `n` writes of `write_file`
+// fail as on a full disk.
+void write_file_fail_next(int n);
+
+// Creates `name` as an empty file only when nothing of that name exists. Returns whether it did.
+bool create_new_file(const std::string& name);
+// Deletes the file `name`; false when it could not.
+bool remove_file(const std::string& name);
 
 }  // namespace platform
