@@ -1,13 +1,30 @@
 #pragma once
 // Layer files/: message files and the file menu.
-// Message files (*.$$$): the buffer's bytes, no header; and the name of the current one.
+// Message files (*.$$$): the buffer's bytes, no header. Loading, saving under a typed name, the
+// question about a changed message before it is given up, and the name of the current file.
 #include <string>
 
-extern char tek_file[14];  // current file name, at most 13 characters
+extern char tek_file[14];  // current file name, at most 13 characters, in code page 866
 
-// Reads a message file into the buffer: 0 when read, 1 when it cannot be opened or is too large.
+// The file type every saved name gets.
+inline constexpr const char* kFileType = ".$$$";
+
+// Reads the message file `buff` (its name on disk) into the buffer, dropping zero bytes:
+// 0 when read, 1 when it cannot be opened or is too large (then after a box that says so).
 int load_file(const char* buff);
-// Makes `name` the current file name, cut to 13 characters.
+
+// Asks for a name and writes the buffer to it as `tek_file`. 0 when the file was written; 1 when
+// it was not, after a box that says so (the old file of that name is untouched, `yes_edit` keeps
+// its value).
+int save_file();
+
+// Asks whether the changed message is to be saved, and saves it after the access code when the
+// answer is "Да". 0 when the message may now be given up (saved, not wanted, or the code was
+// refused); 1 when the save failed, and the message is still counted as changed.
+int no_save_file();
+
+// Makes the name on disk `name` the current file name: in code page 866 (a character it lacks
+// as '?'), cut to 13 characters.
 void set_tek_file(const std::string& name);
 // Shows the current file name at the top of the main screen.
 void put_tek_file();

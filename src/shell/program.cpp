@@ -7,6 +7,7 @@
 
 #include "editor/edit.h"
 #include "editor/text_view.h"
+#include "files/menu_file.h"
 #include "files/message_file.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
@@ -121,8 +122,9 @@ void press(int but) {
 [[noreturn]] void main_loop() {
   for (;;) {
     switch (wait_key()) {
-      case key::F1:  // the file menu itself comes with message files
+      case key::F1:
         press(5);
+        menu_file();
         limit(0);
         break;
       case key::F2:
@@ -145,8 +147,13 @@ void press(int but) {
         ComPort = ComPort >= 2 ? 1 : ComPort + 1;
         show_but(10, 0);
         break;
-      case key::AltX: press(9); leave(0);
-      default: break;
+      case key::AltX:  // closing the window arrives as Alt-X too
+        press(9);
+        // A changed message is offered for saving; a save that failed keeps the program going.
+        if (yes_edit == 1 && no_save_file() != 0) break;
+        leave(0);
+      default:
+        break;
     }
   }
 }

@@ -1,0 +1,46 @@
+#include "files/browser.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "editor/message_buffer.h"
+#include "files/file_list.h"
+#include "files/message_file.h"
+#include "shell/keyboard.h"
+#include "shell/program.h"
+
+int dir_file() {
+  auto files = find_message_files();
+  if (files.empty()) {
+    no_files_box();
+    return 1;
+  }
+  FileList list(std::move(files), 250, 100);
+  if (!list.open()) return 1;
+  list.draw_chosen(true);
+  for (;;) {
+    switch (wait_key()) {
+      case key::Up:
+        list.up();
+        break;
+      case key::Down:
+        list.down();
+        break;
+      case key::Enter:
+        // The line shows the name as the screen can; the file is read by its real name.
+        std::snprintf(tek_file, sizeof tek_file, "%s", list.chosen().shown.c_str());
+        put_tek_file();
+        if (load_file(list.chosen().name.c_str()) == 0) {
+          new_file = 1;
+          list.close();
+          return 0;
+        }
+        break;
+      case key::Esc:
+        list.close();
+        return 1;
+      default:
+        break;
+    }
+  }
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The list of message files that opening and inserting a file show: a yellow pop-up of 30 rows
+// with the chosen file in white on cyan, scrolling by one row at its ends.
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "shell/popup.h"
+
+inline constexpr int kListRows = 30;   // rows the window shows
+inline constexpr int kListFiles = 100; // files the list holds at most
+inline constexpr int kRowLength = 12;  // characters a row shows: a DOS name, 8 + 1 + 3
+
+// The message files of the working directory, in the order the list shows them.
+std::vector<platform::ListedFile> find_message_files();
+
+// "Нет файлов": waits for one key, beeps.
+void no_files_box();
+
+class FileList {
+ public:
+  // The list of `files` in a pop-up with its top left at (x, y).
+  FileList(std::vector<platform::ListedFile> files, int x, int y);
+
+  // Opens the pop-up with the first rows in the plain colours; false when it cannot be opened.
+  bool open();
+  // Draws the chosen entry in the chosen colours (or the plain ones).
+  void draw_chosen(bool chosen);
+  // Up and Down: false at the first or the last entry, where nothing moves.
+  bool up();
+  bool down();
+  void close();
+
+  const platform::ListedFile& chosen() const { return files_[index_]; }
+
+ private:
+  void draw(int index, int row, bool chosen);
+
+  std::vector<platform::ListedFile> files_;
+  int x_, y_;
+  int index_ = 0;  // the chosen entry
+  int row_ = 0;    // its row in the window
+  PopupBox box_;
+};
