@@ -28,6 +28,12 @@ constexpr const char* kTempFile = "temp.111";
 // that name exists (an operator's file of that name is never overwritten), else in memory.
 class ScreenUnder {
  public:
+  ScreenUnder() = default;
+  // Also when the program ends with the dialog open: the temporary file does not stay behind.
+  ~ScreenUnder() { forget(); }
+  ScreenUnder(const ScreenUnder&) = delete;
+  ScreenUnder& operator=(const ScreenUnder&) = delete;
+
   bool save() {
     if (platform::create_new_file(kTempFile)) {
       if (pcxmake(kUnderX1, kUnderY1, kUnderX2, kUnderY2, kTempFile) == 1) {
