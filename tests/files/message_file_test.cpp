@@ -1,0 +1,269 @@
+// Message files: what loading drops, what saving writes, the name field, a save that fails, and
+// the question about a changed message on Alt-X.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files_support.h"
+#include "platform/cp866.h"
+#include "shell/program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ftest::bytes;
+using ftest::kCode;
+using ftest::kSave;
+using ftest::kSaveAs;
+using ftest::message;
+using test::px;
+using test::shows_text;
+
+using LoadFile = ftest::InDirectory;
+using SaveFile = ftest::InDirectory;
+using NameField = ftest::InDirectory;
+using FailedSave = ftest::InDirectory;
+using ChangedMessage = ftest::InDirectory;
+
+TEST_F(LoadFile, ZeroBytesAreDroppedAndTheRestOfTheBufferIsZero) {
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> file;
+    std::vector<std::uint8_t> loaded;
+    int xvost;
+  } cases[] = {
+      {"zero inside", {0x41, 0x42, 0x00, 0x43}, {0x41, 0x42, 0x43}, 2},
+      {"zeros only", {0, 0, 0}, {}, -1},
+      {"empty file", {}, {}, -1},
+      {"5900 bytes", std::vector<std::uint8_t>(5900, 'A'), std::vector<std::uint8_t>(5900, 'A'),
+       5899},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A longer message first, so that its bytes would show behind a shorter one.
+    write("long.$$$", std::vector<std::uint8_t>(200, 'Z'));
+    write("m.$$$", c.file);
+    run(ftest::kOpen + "<Enter>" + ftest::kOpen + "<Down><Enter>");
+    EXPECT_STREQ(tek_file, "m.$$$");
+    EXPECT_EQ(xvost, c.xvost);
+    EXPECT_EQ(message(), c.loaded);
+    EXPECT_TRUE(ftest::zero_after_message());
+  }
+}
+
+TEST_F(SaveFile, WritesTheMessageFromIndex0ToXvost) {
+  // The empty message is its one zero byte.
+  run(kSave + kCode + "<Enter>");
+  EXPECT_EQ(read("noname.$$$"), std::vector<std::uint8_t>{0});
+  EXPECT_STREQ(tek_file, "noname.$$$");
+  EXPECT_TRUE(shows_text(129, 10, "noname.$$$", 14, 8));
+
+  // A file of zeros loads as xvost -1, which saves as an empty file.
+  write("zeros.$$$", {0, 0});
+  run(kSave + kCode + "<Enter>", {"zeros.$$$"});
+  EXPECT_TRUE(fs::exists("zeros.$$$"));
+  EXPECT_TRUE(read("zeros.$$$").empty());
+
+  // What is saved loads back to the same buffer, every byte value but zero included.
+  std::vector<std::uint8_t> all;
+  for (int b = 1; b < 256; ++b) all.push_back(static_cast<std::uint8_t>(b));
+  write("all.$$$", all);
+  run("<F2>x<Esc>" + kSaveAs + kCode + "copy<Enter>", {"all.$$$"});
+  EXPECT_EQ(yes_edit, 0);
+  const std::vector<std::uint8_t> saved(text_buf, text_buf + kBufferSize);
+  EXPECT_EQ(read("copy.$$$").size(), all.size());
+  run("", {"copy.$$$"});
+  EXPECT_EQ(std::vector<std::uint8_t>(text_buf, text_buf + kBufferSize), saved);
+}
+
+TEST_F(NameField, StartsFromTheCurrentNameAndTakesOnlyWhatANameCanHold) {
+  write("RUN.$$$", bytes("run"));
+  write("averyveryverylongname.$$$", bytes("long"));
+  const struct {
+    const char* file;  // loaded from the command line; none: noname
+    const char* keys;  // typed into the field
+    const char* field; // the field on the screen, with its mark
+    const char* saved; // the name of the file written on Enter
+  } cases[] = {
+      {nullptr, "", "noname_", "noname.$$$"},
+      {"RUN.$$$", "", "RUN_", "RUN.$$$"},
+      {"averyveryverylongname.$$$", "", "averyver_", "averyver.$$$"},
+      {nullptr, "<Backspace><Backspace>ab", "nonaab_", "nonaab.$$$"},
+      {nullptr, "ab1", "nonameab_", "nonameab.$$$"},  // full at 8: the 1 is ignored
+      {nullptr, "ab<Backspace>c", "nonameac_", "nonameac.$$$"},
+      {"RUN.$$$", "<Backspace><Backspace><Backspace><Backspace>x", "x_", "x.$$$"},
+      {"RUN.$$$", "<Left><F1><Del><Alt-X>/\\.:*? <Tab>2", "RUN2_", "RUN2.$$$"},
+      {"RUN.$$$", "<Esc>ок", "RUNок_", "RUNок.$$$"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    std::vector<std::string> args;
+    if (c.file) args.push_back(c.file);
+    run(kSave + kCode + c.keys, args);
+    const std::string field = cp866::from_utf8(c.field);
+    EXPECT_TRUE(shows_text(294, 157, field.c_str(), 0, 10));
+    EXPECT_TRUE(test::filled(294 + 8 * static_cast<int>(field.size()), 157, 294 + 8 * 9 - 1, 164,
+                              10))
+        << "nothing of a longer text stays behind";
+
+    run(kSave + kCode + c.keys + "<Enter>", args);
+    EXPECT_TRUE(fs::exists(c.saved)) << c.saved;
+    EXPECT_STREQ(tek_file, cp866::from_utf8(c.saved).c_str());
+  }
+}
+
+TEST_F(NameField, CyrillicNameGoesToTheDiskInUtf8AndComesBackInTheList) {
+  write("a.$$$", bytes("first"));
+  run("<F2>Привет<Esc>" + kSave + kCode + "<Backspace><Backspace><Backspace><Backspace><Backspace>"
+      "<Backspace>Ёлка<Enter>");
+  EXPECT_EQ(read("Ёлка.$$$"), bytes(cp866::from_utf8("Привет")));
+  const auto files = platform::list_files(".$$$", 100);
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[1].shown, cp866::from_utf8("Ёлка.$$$"));
+
+  run(ftest::kOpen + "<Down><Enter>");
+  EXPECT_STREQ(tek_file, cp866::from_utf8("Ёлка.$$$").c_str());
+  EXPECT_TRUE(shows_text(129, 10, cp866::from_utf8("Ёлка.$$$").c_str(), 14, 8));
+  EXPECT_EQ(message(), bytes(cp866::from_utf8("Привет")));
+}
+
+TEST_F(NameField, CommandLineNameShowsInCodePage866) {
+  write("Ёж.$$$", bytes("x"));
+  run("", {"Ёж.$$$"});
+  EXPECT_STREQ(tek_file, cp866::from_utf8("Ёж.$$$").c_str());
+  EXPECT_TRUE(shows_text(129, 10, cp866::from_utf8("Ёж.$$$").c_str(), 14, 8));
+}
+
+TEST_F(FailedSave, LeavesTheOldFileAndSaysSo) {
+  const std::vector<std::uint8_t> old(3000, 'O');
+  const struct {
+    const char* name;
+    bool directory;  // else the old file, read-only or on a disk that is full
+    bool read_only;
+  } cases[] = {
+      {"a directory of that name", true, false},
+      {"a read-only file", false, true},
+      {"a full disk", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write("src.$$$", bytes("new text"));
+    // Each run meets the same obstacle.
+    auto prepare = [&] {
+      fs::remove_all("m.$$$");
+      if (c.directory) {
+        fs::create_directory("m.$$$");
+        return;
+      }
+      write("m.$$$", old);
+      if (c.read_only) fs::permissions("m.$$$", static_cast<fs::perms>(0444));
+      else platform::write_file_fail_next(1);
+    };
+    prepare();
+    ::testing::internal::CaptureStderr();
+    run("<F2>!<Esc>" + kSaveAs + kCode + "m<Enter>", {"src.$$$"});
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("m.$$$ was not saved"), std::string::npos) << err;
+    if (!c.directory) EXPECT_EQ(read("m.$$$"), old);
+    EXPECT_EQ(yes_edit, 1);
+    EXPECT_STREQ(tek_file, "m.$$$");
+    EXPECT_EQ(px(160, 100), 4);
+    EXPECT_EQ(px(162, 102), 14);
+    EXPECT_EQ(px(438, 128), 14);
+    EXPECT_TRUE(shows_text(166, 107, "  Ошибка! Файл не сохранен !"_cp, 14, 4));
+    EXPECT_TRUE(shows_text(166, 117, "      Нажмите любую клавишу"_cp, 14, 4));
+    // Edit's, leaving the editor's and File's beeps; then the box's two.
+    EXPECT_EQ(platform::beep_count(), 3 + 2);
+
+    // One key closes the box, with a beep; the menu closes with its own.
+    prepare();
+    ::testing::internal::CaptureStderr();
+    run("<F2>!<Esc>" + kSaveAs + kCode + "m<Enter>x", {"src.$$$"});
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(platform::beep_count(), 3 + 2 + 1 + 1);
+    EXPECT_EQ(px(160, 100), 7);  // the text view again
+    EXPECT_TRUE(shows_text(129, 10, "m.$$$", 14, 8));
+  }
+}
+
+TEST_F(FailedSave, ReadOnlyDirectory) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only directories";
+  write("m.$$$", bytes("old"));
+  fs::permissions(".", static_cast<fs::perms>(0555));
+  ::testing::internal::CaptureStderr();
+  run("<F2>!<Esc>" + kSave + kCode + "<Enter>", {"m.$$$"});
+  ::testing::internal::GetCapturedStderr();
+  fs::permissions(".", static_cast<fs::perms>(0755));
+  EXPECT_EQ(read("m.$$$"), bytes("old"));
+  EXPECT_EQ(px(160, 100), 4);
+  EXPECT_EQ(yes_edit, 1);
+}
+
+TEST_F(ChangedMessage, AltXAsksOnlyWhenTheMessageChanged) {
+  write("m.$$$", bytes("old"));
+  // Unchanged: the program ends at once.
+  EXPECT_TRUE(ended("<Alt-X>", {"m.$$$"}));
+
+  // Changed: the question, with "Да" chosen.
+  EXPECT_FALSE(ended("<F2>!<Esc><Alt-X>", {"m.$$$"}));
+  EXPECT_EQ(px(250, 100), 1);
+  EXPECT_EQ(px(252, 102), 15);
+  EXPECT_EQ(px(464, 140), 15);
+  EXPECT_TRUE(shows_text(256, 107, "Текущий файл был изменен !"_cp, 15, 1));
+  EXPECT_TRUE(shows_text(256, 117, "      Сохранить ?"_cp, 15, 1));
+  EXPECT_TRUE(shows_text(312, 127, "Да"_cp, 15, 4));
+  EXPECT_TRUE(shows_text(352, 127, "Нет"_cp, 15, 1));
+
+  run("<F2>!<Esc><Alt-X><Right><Left><Left><Esc><Right><Right>", {"m.$$$"});
+  EXPECT_TRUE(shows_text(312, 127, "Да"_cp, 15, 1));
+  EXPECT_TRUE(shows_text(352, 127, "Нет"_cp, 15, 4));
+}
+
+TEST_F(ChangedMessage, TheAnswerDecidesTheSaveAndTheProgramEnds) {
+  const struct {
+    const char* name;
+    std::string answer;
+    bool saved;
+    int beeps;  // after Edit's two and Exit's one
+  } cases[] = {
+      {"Нет", "<Right><Enter>", false, 0},
+      {"Да, right code", "<Enter>" + kCode + "<Enter>", true, 1},
+      {"Да, wrong code", "<Enter>5080x", false, 1},
+      {"Да, Esc in the code", "<Enter>50<Esc>", false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write("m.$$$", bytes("old"));
+    EXPECT_TRUE(ended("<F2>!<Esc><Alt-X>" + c.answer, {"m.$$$"}));
+    EXPECT_EQ(read("m.$$$"), c.saved ? bytes("!ld") : bytes("old"));
+    EXPECT_EQ(yes_edit, 0);
+    EXPECT_EQ(platform::beep_count(), 3 + c.beeps);
+  }
+}
+
+TEST_F(ChangedMessage, AFailedSaveKeepsTheProgramAndTheMessage) {
+  write("m.$$$", bytes("old"));
+  run("<F2>!<Esc>", {"m.$$$"});
+  const auto changed_screen = test::screen_copy();
+
+  ::testing::internal::CaptureStderr();
+  platform::write_file_fail_next(1);
+  EXPECT_FALSE(ended("<F2>!<Esc><Alt-X><Enter>" + kCode + "<Enter>x", {"m.$$$"}));
+  EXPECT_EQ(read("m.$$$"), bytes("old"));
+  EXPECT_EQ(yes_edit, 1);
+  EXPECT_EQ(message(), bytes("!ld"));
+  EXPECT_EQ(test::screen_copy(), changed_screen) << "every box is gone";
+
+  // Asked again, the save goes through and the program ends.
+  platform::write_file_fail_next(1);
+  EXPECT_TRUE(ended("<F2>!<Esc><Alt-X><Enter>" + kCode + "<Enter>x<Alt-X><Enter>" + kCode +
+                        "<Enter>",
+                    {"m.$$$"}));
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(read("m.$$$"), bytes("!ld"));
+}
+
+}  // namespace
