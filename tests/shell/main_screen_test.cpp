@@ -131,9 +131,9 @@ TEST(MainLoop, F10TwiceShowsCom1AgainAndNoticesRestoreTheScreen) {
 TEST(MainLoop, F1AndF3PressTheirButtonsAndLeaveTheScreenAsItWas) {
   ASSERT_EQ(test::run_tablo(""), 0);
   const Pixels rest = screen_copy();
-  ASSERT_EQ(test::run_tablo("<F1>"), 0);
+  ASSERT_EQ(test::run_tablo("<F1><Esc>"), 0);
   EXPECT_EQ(screen_copy(), rest);
-  EXPECT_EQ(platform::beep_count(), 1);
+  EXPECT_EQ(platform::beep_count(), 2);  // the button's and the menu's on Esc
   ASSERT_EQ(test::run_tablo("<F3>"), 0);
   EXPECT_EQ(screen_copy(), rest);
   EXPECT_EQ(platform::beep_count(), 2);  // the button's beep and the one after the upload
