@@ -3,11 +3,10 @@
 #include <cstdio>
 #include <utility>
 
-#include "editor/message_buffer.h"
 #include "files/file_list.h"
 #include "files/message_file.h"
-#include "shell/keyboard.h"
-#include "shell/program.h"
+#include "message/message_buffer.h"
+#include "ui/keyboard.h"
 
 int dir_file() {
   auto files = find_message_files();

@@ -5,7 +5,7 @@
 #include "files/message_file.h"
 #include "gfx/kit.h"
 #include "platform/cp866.h"
-#include "shell/keyboard.h"
+#include "ui/keyboard.h"
 
 namespace {
 

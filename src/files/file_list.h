@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "shell/popup.h"
+#include "ui/popup.h"
 
 inline constexpr int kListRows = 30;   // rows the window shows
 inline constexpr int kListFiles = 100; // files the list holds at most

@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "editor/message_buffer.h"
 #include "files/file_list.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
+#include "message/message_buffer.h"
 #include "platform/cp866.h"
 #include "platform/files.h"
-#include "shell/keyboard.h"
+#include "ui/keyboard.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ void clear_field() { drwfillbox(1, kFieldColour, kFieldX1, kFieldY1, kFieldX2, k
 
 // The message file `name` opened for reading with its whole size, or nullptr.
 std::FILE* open_message(const std::string& name, long& size) {
-  if (!platform::is_regular_file(name)) return nullptr;
+  if (!platform::plain_file_size(name)) return nullptr;
   std::FILE* f = std::fopen(name.c_str(), "rb");
   if (f == nullptr) return nullptr;
   std::fseek(f, 0, SEEK_END);

@@ -2,17 +2,17 @@
 
 #include <cstdio>
 
-#include "editor/message_buffer.h"
 #include "editor/text_view.h"
 #include "files/browser.h"
 #include "files/insert_file.h"
 #include "files/message_file.h"
+#include "fonts/fonts.h"
 #include "gfx/kit.h"
 #include "link/parol.h"
+#include "message/message_buffer.h"
 #include "platform/cp866.h"
-#include "shell/keyboard.h"
-#include "shell/popup.h"
-#include "shell/program.h"
+#include "ui/keyboard.h"
+#include "ui/popup.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "files/message_file.h"
 #include "files_support.h"
 #include "platform/cp866.h"
-#include "shell/program.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/message_buffer.h"
+#include "message/message_buffer.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "support/run.h"

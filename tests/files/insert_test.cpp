@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/message_file.h"
 #include "files_support.h"
 #include "fonts/fonts.h"
 #include "platform/cp866.h"
@@ -137,14 +138,19 @@ TEST_F(Insert, TheScreenComesBackAndTemp111GoesOrStaysUntouched) {
   const auto before = test::screen_copy();
 
   // Whether "temp.111" exists is looked at each time the screen is shown: while the program
-  // waits for the held key.
+  // waits for the held key. (The run is started by hand: a fresh start drops the hook.)
   static bool temp_seen;
   temp_seen = false;
-  const auto hook = platform::set_present_hook([](std::uint32_t) {
+  reset_program_state();
+  platform::set_present_hook([](std::uint32_t) {
     temp_seen = temp_seen || fs::exists("temp.111");
   });
-  run(kInsert + "<+60000><Esc>", {"m.$$$"});
-  platform::set_present_hook(hook);
+  std::vector<std::string> words = {"tablo", "--video=headless",
+                                    "--keys=" + kInsert + "<+60000><Esc>", "m.$$$"};
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  EXPECT_EQ(tablo_main(static_cast<int>(argv.size()), argv.data()), 0);
+  platform::set_present_hook(nullptr);
   EXPECT_TRUE(temp_seen) << "kept in the file while the dialog is open";
   EXPECT_FALSE(fs::exists("temp.111"));
   EXPECT_EQ(test::screen_copy(), before);

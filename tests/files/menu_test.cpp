@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "files/message_file.h"
 #include "files_support.h"
 #include "fonts/fonts.h"
 #include "platform/cp866.h"
-#include "shell/program.h"
 #include "support/png_read.h"
 
 namespace {
