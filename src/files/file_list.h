@@ -7,9 +7,9 @@
 #include "platform/files.h"
 #include "ui/popup.h"
 
-inline constexpr int kListRows = 30;   // rows the window shows
-inline constexpr int kListFiles = 100; // files the list holds at most
-inline constexpr int kRowLength = 12;  // characters a row shows: a DOS name, 8 + 1 + 3
+inline constexpr int kListRows = 30;    // rows the window shows
+inline constexpr int kListFiles = 100;  // files the list holds at most
+inline constexpr int kRowLength = 12;   // characters a row shows: a DOS name, 8 + 1 + 3
 
 // The message files of the working directory, in the order the list shows them.
 std::vector<platform::ListedFile> find_message_files();
