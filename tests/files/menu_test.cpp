@@ -116,10 +116,10 @@ TEST_F(Menu, SaveItemsAskForTheCode) {
     write("m.$$$", bytes("message"));
     fs::remove(".$$$");
     run("<F2>!<Esc>" + c.keys, {"m.$$$"});
-    EXPECT_EQ(read("m.$$$"), bytes(c.saved && std::string(c.saved) == "m.$$$" ? "!essage"
-                                                                                : "message"));
-    if (c.saved && std::string(c.saved) == ".$$$") EXPECT_EQ(read(".$$$"), bytes("!essage"));
-    else EXPECT_FALSE(fs::exists(".$$$"));
+    const std::string written = c.saved ? c.saved : "";
+    EXPECT_EQ(read("m.$$$"), bytes(written == "m.$$$" ? "!essage" : "message"));
+    EXPECT_EQ(fs::exists(".$$$"), written == ".$$$");
+    EXPECT_EQ(read(".$$$"), bytes(written == ".$$$" ? "!essage" : ""));
     EXPECT_STREQ(tek_file, c.tek_file);
     EXPECT_EQ(yes_edit, c.saved ? 0 : 1);
     EXPECT_EQ(px(400, 50), 7) << "the menu closed";

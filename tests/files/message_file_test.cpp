@@ -167,7 +167,9 @@ TEST_F(FailedSave, LeavesTheOldFileAndSaysSo) {
     run("<F2>!<Esc>" + kSaveAs + kCode + "m<Enter>", {"src.$$$"});
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("m.$$$ was not saved"), std::string::npos) << err;
-    if (!c.directory) EXPECT_EQ(read("m.$$$"), old);
+    if (!c.directory) {
+      EXPECT_EQ(read("m.$$$"), old);
+    }
     EXPECT_EQ(yes_edit, 1);
     EXPECT_STREQ(tek_file, "m.$$$");
     EXPECT_EQ(px(160, 100), 4);
