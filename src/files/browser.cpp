@@ -19,12 +19,8 @@ int dir_file() {
   list.draw_chosen(true);
   for (;;) {
     switch (wait_key()) {
-      case key::Up:
-        list.up();
-        break;
-      case key::Down:
-        list.down();
-        break;
+      case key::Up: list.up(); break;
+      case key::Down: list.down(); break;
       case key::Enter:
         // The line shows the name as the screen can; the file is read by its real name.
         std::snprintf(tek_file, sizeof tek_file, "%s", list.chosen().shown.c_str());
@@ -35,11 +31,8 @@ int dir_file() {
           return 0;
         }
         break;
-      case key::Esc:
-        list.close();
-        return 1;
-      default:
-        break;
+      case key::Esc: list.close(); return 1;
+      default: break;
     }
   }
 }

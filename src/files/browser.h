@@ -1,4 +1,5 @@
 #pragma once
+// Layer files/: message files and the file menu.
 // Opening a message file from the list of the working directory.
 
 // Lists the message files; Enter loads the chosen one as the current message. 0 when a file was

@@ -45,8 +45,8 @@ bool FileList::open() {
 void FileList::draw(int index, int row, bool chosen) {
   // A name longer than a row is cut; it is opened by its real name all the same.
   const std::string text = files_[index].shown.substr(0, kRowLength);
-  drwstring(1, chosen ? kChosenFg : kPlainFg, chosen ? kChosenBg : kFill, text.c_str(),
-            x_ + kTextX, y_ + kTextY + kRowHeight * row);
+  drwstring(1, chosen ? kChosenFg : kPlainFg, chosen ? kChosenBg : kFill, text.c_str(), x_ + kTextX,
+            y_ + kTextY + kRowHeight * row);
 }
 
 void FileList::draw_chosen(bool chosen) { draw(index_, row_, chosen); }

@@ -1,4 +1,5 @@
 #pragma once
+// Layer files/: message files and the file menu.
 // The list of message files that opening and inserting a file show: a yellow pop-up of 30 rows
 // with the chosen file in white on cyan, scrolling by one row at its ends.
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+// Layer files/: message files and the file menu.
 // Inserting a message file into the message at the cursor, with a preview of the chosen file.
 
 // The list of message files at the right and the preview field beside it; Enter inserts the

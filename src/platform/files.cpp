@@ -78,8 +78,8 @@ std::u32string folded(const std::string& utf8) {
   while (pos < utf8.size()) {
     char32_t c = cp866::next_utf8(utf8, pos);
     if (c >= U'A' && c <= U'Z') c += 0x20;
-    else if (c >= 0x0410 && c <= 0x042F) c += 0x20;  // А..Я
-    else if (c >= 0x0400 && c <= 0x040F) c += 0x50;  // Ѐ..Џ, Ё among them
+    if (c >= 0x0410 && c <= 0x042F) c += 0x20;  // А..Я
+    if (c >= 0x0400 && c <= 0x040F) c += 0x50;  // Ѐ..Џ, Ё among them
     out.push_back(c == 0x0451 ? 2 * char32_t{0x0435} + 1 : 2 * c);
   }
   return out;
@@ -124,8 +124,8 @@ std::vector<ListedFile> list_files(const std::string& suffix, std::size_t limit)
   std::error_code ec;
   for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name.size() < suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(),
-                                                    suffix) != 0)
+    if (name.size() < suffix.size() ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
       continue;
     std::error_code type_ec;
     if (!it->is_regular_file(type_ec)) continue;
@@ -166,9 +166,12 @@ std::string write_file(const std::string& name, const std::vector<std::uint8_t>&
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return errno_text("cannot create a file in its directory");
   std::string failed;
-  if (!write_all(fd, bytes)) failed = errno_text("cannot write");
-  else if (::fchmod(fd, mode) != 0) failed = errno_text("cannot set its permissions");
-  else if (::fsync(fd) != 0) failed = errno_text("cannot flush it to the disk");
+  if (!write_all(fd, bytes))
+    failed = errno_text("cannot write");
+  else if (::fchmod(fd, mode) != 0)
+    failed = errno_text("cannot set its permissions");
+  else if (::fsync(fd) != 0)
+    failed = errno_text("cannot flush it to the disk");
   if (::close(fd) != 0 && failed.empty()) failed = errno_text("cannot close it");
   if (failed.empty() && ::rename(temp.c_str(), target.c_str()) != 0)
     failed = errno_text("cannot put it in place");

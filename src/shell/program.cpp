@@ -152,8 +152,7 @@ void press(int but) {
         // A changed message is offered for saving; a save that failed keeps the program going.
         if (yes_edit == 1 && no_save_file() != 0) break;
         leave(0);
-      default:
-        break;
+      default: break;
     }
   }
 }

@@ -142,9 +142,8 @@ TEST_F(Insert, TheScreenComesBackAndTemp111GoesOrStaysUntouched) {
   static bool temp_seen;
   temp_seen = false;
   reset_program_state();
-  platform::set_present_hook([](std::uint32_t) {
-    temp_seen = temp_seen || fs::exists("temp.111");
-  });
+  platform::set_present_hook(
+      [](std::uint32_t) { temp_seen = temp_seen || fs::exists("temp.111"); });
   std::vector<std::string> words = {"tablo", "--video=headless",
                                     "--keys=" + kInsert + "<+60000><Esc>", "m.$$$"};
   std::vector<char*> argv;

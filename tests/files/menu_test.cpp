@@ -102,7 +102,7 @@ TEST_F(Menu, SaveItemsAskForTheCode) {
   const struct {
     const char* name;
     std::string keys;
-    const char* saved;       // the file written, or none
+    const char* saved;  // the file written, or none
     const char* tek_file;
   } cases[] = {
       {"save, right code", kSave + kCode + "<Enter>", "m.$$$", "m.$$$"},

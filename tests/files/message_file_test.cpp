@@ -1,5 +1,7 @@
 // Message files: what loading drops, what saving writes, the name field, a save that fails, and
 // the question about a changed message on Alt-X.
+#include "files/message_file.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "files/message_file.h"
 #include "files_support.h"
 #include "platform/cp866.h"
 
@@ -83,10 +84,10 @@ TEST_F(NameField, StartsFromTheCurrentNameAndTakesOnlyWhatANameCanHold) {
   write("RUN.$$$", bytes("run"));
   write("averyveryverylongname.$$$", bytes("long"));
   const struct {
-    const char* file;  // loaded from the command line; none: noname
-    const char* keys;  // typed into the field
-    const char* field; // the field on the screen, with its mark
-    const char* saved; // the name of the file written on Enter
+    const char* file;   // loaded from the command line; none: noname
+    const char* keys;   // typed into the field
+    const char* field;  // the field on the screen, with its mark
+    const char* saved;  // the name of the file written on Enter
   } cases[] = {
       {nullptr, "", "noname_", "noname.$$$"},
       {"RUN.$$$", "", "RUN_", "RUN.$$$"},
@@ -105,8 +106,8 @@ TEST_F(NameField, StartsFromTheCurrentNameAndTakesOnlyWhatANameCanHold) {
     run(kSave + kCode + c.keys, args);
     const std::string field = cp866::from_utf8(c.field);
     EXPECT_TRUE(shows_text(294, 157, field.c_str(), 0, 10));
-    EXPECT_TRUE(test::filled(294 + 8 * static_cast<int>(field.size()), 157, 294 + 8 * 9 - 1, 164,
-                              10))
+    EXPECT_TRUE(
+        test::filled(294 + 8 * static_cast<int>(field.size()), 157, 294 + 8 * 9 - 1, 164, 10))
         << "nothing of a longer text stays behind";
 
     run(kSave + kCode + c.keys + "<Enter>", args);
@@ -117,7 +118,8 @@ TEST_F(NameField, StartsFromTheCurrentNameAndTakesOnlyWhatANameCanHold) {
 
 TEST_F(NameField, CyrillicNameGoesToTheDiskInUtf8AndComesBackInTheList) {
   write("a.$$$", bytes("first"));
-  run("<F2>Привет<Esc>" + kSave + kCode + "<Backspace><Backspace><Backspace><Backspace><Backspace>"
+  run("<F2>Привет<Esc>" + kSave + kCode +
+      "<Backspace><Backspace><Backspace><Backspace><Backspace>"
       "<Backspace>Ёлка<Enter>");
   EXPECT_EQ(read("Ёлка.$$$"), bytes(cp866::from_utf8("Привет")));
   const auto files = platform::list_files(".$$$", 100);
@@ -159,8 +161,10 @@ TEST_F(FailedSave, LeavesTheOldFileAndSaysSo) {
         return;
       }
       write("m.$$$", old);
-      if (c.read_only) fs::permissions("m.$$$", static_cast<fs::perms>(0444));
-      else platform::write_file_fail_next(1);
+      if (c.read_only)
+        fs::permissions("m.$$$", static_cast<fs::perms>(0444));
+      else
+        platform::write_file_fail_next(1);
     };
     prepare();
     ::testing::internal::CaptureStderr();
@@ -261,9 +265,9 @@ TEST_F(ChangedMessage, AFailedSaveKeepsTheProgramAndTheMessage) {
 
   // Asked again, the save goes through and the program ends.
   platform::write_file_fail_next(1);
-  EXPECT_TRUE(ended("<F2>!<Esc><Alt-X><Enter>" + kCode + "<Enter>x<Alt-X><Enter>" + kCode +
-                        "<Enter>",
-                    {"m.$$$"}));
+  EXPECT_TRUE(
+      ended("<F2>!<Esc><Alt-X><Enter>" + kCode + "<Enter>x<Alt-X><Enter>" + kCode + "<Enter>",
+            {"m.$$$"}));
   ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(read("m.$$$"), bytes("!ld"));
 }

@@ -1,5 +1,7 @@
 // The file system under the program: the directory search for message files and the writing of
 // a file whole or not at all.
+#include "platform/files.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "platform/cp866.h"
-#include "platform/files.h"
 #include "support/run.h"
 
 namespace fs = std::filesystem;
@@ -50,8 +51,8 @@ using ListFiles = InDirectory;
 using WriteFile = InDirectory;
 
 TEST_F(ListFiles, RegularFilesOfTheSuffixByNameWithoutRegardToCase) {
-  for (const char* name : {"b.$$$", "A.$$$", "c.$$$", "a.txt", "Ёж.$$$", "ель.$$$", "Жук.$$$",
-                           ".$$$", "x.$$$.bak"})
+  for (const char* name :
+       {"b.$$$", "A.$$$", "c.$$$", "a.txt", "Ёж.$$$", "ель.$$$", "Жук.$$$", ".$$$", "x.$$$.bak"})
     write_bytes(name, {'x'});
   fs::create_directory("dir.$$$");
   fs::create_symlink("b.$$$", "link.$$$");
