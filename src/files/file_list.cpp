@@ -23,6 +23,8 @@ std::vector<platform::ListedFile> find_message_files() {
   return platform::list_files(kFileType, kListFiles);
 }
 
+// Drawn here rather than by the message box: its prompt starts at the box's left text edge, not
+// indented as the message box puts it.
 void no_files_box() {
   PopupBox box;
   if (!popup_open(box, 250, 100, 176, 30, 4, 14)) return;
