@@ -1,6 +1,8 @@
 #include "files/message_file.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,8 @@
 char tek_file[14] = "noname";
 
 namespace {
+
+std::string load_error;  // why the last load failed
 
 constexpr int kNameLength = 8;  // characters of a name before its type
 
@@ -77,15 +81,23 @@ void put_tek_file() {
   drwstring(1, 14, 8, tek_file, 129, 10);
 }
 
+const std::string& load_file_error() { return load_error; }
+
 int load_file(const char* buff) {
   // Only a plain file is a message; a directory or a device would read as garbage or block.
-  if (!platform::plain_file_size(buff)) return 1;
+  load_error = platform::plain_file_problem(buff);
+  if (!load_error.empty()) return 1;
   std::FILE* ft = std::fopen(buff, "rb");
-  if (!ft) return 1;
+  if (!ft) {
+    load_error = std::strerror(errno);
+    return 1;
+  }
   std::fseek(ft, 0, SEEK_END);
   const long size = std::ftell(ft);
   std::fseek(ft, 0, SEEK_SET);
   if (size < 0 || size > kCapacity) {
+    load_error = "too large for a message (" + std::to_string(size) + " bytes, at most " +
+                 std::to_string(kCapacity) + ")";
     too_large_box();
     std::fclose(ft);
     return 1;
@@ -163,4 +175,7 @@ int no_save_file() {
   return kept;
 }
 
-void reset_files() { set_tek_file("noname"); }
+void reset_files() {
+  set_tek_file("noname");
+  load_error.clear();
+}

@@ -12,6 +12,8 @@ inline constexpr const char* kFileType = ".$$$";
 // Reads the message file `buff` (its name on disk) into the buffer, dropping zero bytes:
 // 0 when read, 1 when it cannot be opened or is too large (then after a box that says so).
 int load_file(const char* buff);
+// Why the last `load_file` gave 1, for the error stream ("No such file or directory", ...).
+const std::string& load_file_error();
 
 // Asks for a name and writes the buffer to it as `tek_file`. 0 when the file was written; 1 when
 // it was not, after a box that says so (the old file of that name is untouched, `yes_edit` keeps

@@ -1,6 +1,7 @@
 // The DOS console: the queue of typed bytes, fed by the window's keyboard and the key script.
 #include <cstdio>
 
+#include "platform/dos_keys.h"
 #include "platform/platform.h"
 #include "platform/state.h"
 
@@ -19,8 +20,9 @@ std::int64_t next_due_us() { return std::int64_t{state().script[state().next_key
 void let_script_key_in() {
   auto& s = state();
   if (!s.console.empty() || !script_left() || next_due_us() > s.clock.now_us()) return;
-  for (char c : s.script[s.next_key].bytes) s.console.push_back(static_cast<std::uint8_t>(c));
-  ++s.next_key;
+  const ScriptKey& key = s.script[s.next_key++];
+  if (key.close) request_close();
+  for (char c : key.bytes) s.console.push_back(static_cast<std::uint8_t>(c));
 }
 
 [[noreturn]] void script_used_up() {
@@ -39,6 +41,18 @@ void let_script_key_in() {
 }  // namespace
 
 void console_push(int byte) { state().console.push_back(static_cast<std::uint8_t>(byte)); }
+
+void request_close() {
+  state().close_requested = true;
+  console_push(0);
+  console_push(scan::letter('x'));
+}
+
+bool take_close_request() {
+  const bool requested = state().close_requested;
+  state().close_requested = false;
+  return requested;
+}
 
 bool console_waiting() {
   detail::window_pump();

@@ -62,6 +62,14 @@ std::optional<std::uintmax_t> plain_file_size(const std::string& path) {
   return size;
 }
 
+std::string plain_file_problem(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
+  if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+  if (!S_ISREG(st.st_mode)) return "not a plain file";
+  return {};
+}
+
 bool make_directories(const std::string& path) {
   std::error_code ec;
   fs::create_directories(path, ec);

@@ -22,6 +22,9 @@ bool path_exists(const std::string& path);
 // The size of the plain file at `path`; nothing when there is none (a directory or a device
 // would read as garbage or block).
 std::optional<std::uintmax_t> plain_file_size(const std::string& path);
+// Why `path` is not a plain file that could be read, in the system's words ("No such file or
+// directory", "Is a directory", ...); empty when it is one.
+std::string plain_file_problem(const std::string& path);
 // Makes the directory `path` and the ones above it as needed; true when it is there.
 bool make_directories(const std::string& path);
 

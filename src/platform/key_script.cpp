@@ -113,6 +113,11 @@ std::vector<ScriptKey> parse_key_script(std::string_view script) {
       due = static_cast<std::uint32_t>(ms);
       continue;
     }
+    if (lower(name) == "close") {
+      keys.push_back({"", due, true});
+      due = 0;
+      continue;
+    }
     std::string bytes = named_key_bytes(name);
     if (bytes.empty())
       throw std::invalid_argument("key script: unknown key <" + std::string(name) + ">");

@@ -5,6 +5,7 @@
 //   text        typed as itself (UTF-8, each character as its code page 866 code)
 //   <Name>      a named key: F1..F12, Esc, Enter, Backspace, Tab, Space, Up, Down, Left, Right,
 //               Home, End, PgUp, PgDn, Ins, Del, Ctrl-A..Ctrl-Z, Ctrl-F1..Ctrl-F10, Alt-A..Alt-Z
+//   <Close>     the window's close button: a request to end the program (see request_close)
 //   <<          a literal <
 //   <+MS>       holds the next key back until MS milliseconds of the program's clock have passed
 //
@@ -19,6 +20,7 @@ namespace platform {
 struct ScriptKey {
   std::string bytes;         // what the key puts into the console: one byte, or 0 + scan code
   std::uint32_t due_ms = 0;  // the key arrives no sooner than this on the program's clock
+  bool close = false;        // not a key: the window's close button
   bool operator==(const ScriptKey&) const = default;
 };
 

@@ -92,6 +92,11 @@ void console_wait();
 int console_read();
 // Puts bytes into the console as if typed (used by the window's keyboard and by tests).
 void console_push(int byte);
+// Closing the window: the operator's way out, as Alt-X is. It is typed as Alt-X and also kept
+// until the program takes it, so that a close that came while the editor or a dialog read the
+// keys is not lost. `take_close_request` answers whether one is kept, and forgets it.
+void request_close();
+bool take_close_request();
 
 // One beep: a short square-wave tone, queued so the program does not wait for it. Counted.
 void speaker_beep();

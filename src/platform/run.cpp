@@ -73,6 +73,7 @@ void start(const Options& options) {
   s.screenshot_taken = false;
   s.console.clear();
   s.beeps = 0;
+  s.close_requested = false;
   s.shown_any = false;
   if (options.video == Video::sdl || options.realtime)
     s.clock.start_real(real_time());

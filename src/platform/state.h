@@ -30,6 +30,7 @@ struct State {
   bool screenshot_taken = false;
 
   int beeps = 0;
+  bool close_requested = false;
 
   // What the display (and the recording) showed last.
   bool shown_any = false;

@@ -71,9 +71,7 @@ void push(const std::string& bytes) {
 void handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
-      // Closing the window is the operator's way out, as Alt-X is.
-      console_push(0);
-      console_push(scan::letter('x'));
+      request_close();
       break;
     case SDL_KEYDOWN: {
       const KeyDown key = map_key_down(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod);

@@ -94,7 +94,12 @@ void start_up(const platform::Options& options) {
     const int failed = load_file(file.c_str());
     PaletteData black{};
     palset(&black, 0, 255);
-    if (failed) leave(0);
+    if (failed) {
+      // The screen gives no word of a file that cannot be opened; a script must still see it.
+      std::fprintf(stderr, "tablo: cannot open '%s': %s\n", options.args[0].c_str(),
+                   load_file_error().c_str());
+      leave(1);
+    }
     set_tek_file(file);
     new_file = 1;
   }
@@ -121,7 +126,8 @@ void press(int but) {
 
 [[noreturn]] void main_loop() {
   for (;;) {
-    switch (wait_key()) {
+    // A close of the window that came while the editor or a dialog had the keys is acted on now.
+    switch (platform::take_close_request() ? key::AltX : wait_key()) {
       case key::F1:
         press(5);
         menu_file();
@@ -148,6 +154,7 @@ void press(int but) {
         show_but(10, 0);
         break;
       case key::AltX:  // closing the window arrives as Alt-X too
+        platform::take_close_request();
         press(9);
         // A changed message is offered for saving; a save that failed keeps the program going.
         if (yes_edit == 1 && no_save_file() != 0) break;

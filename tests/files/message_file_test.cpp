@@ -228,6 +228,23 @@ TEST_F(ChangedMessage, AltXAsksOnlyWhenTheMessageChanged) {
   EXPECT_TRUE(shows_text(352, 127, "Нет"_cp, 15, 4));
 }
 
+TEST_F(ChangedMessage, ACloseOfTheWindowIsKeptUntilTheMainLoop) {
+  write("m.$$$", bytes("old"));
+  // Closed inside the editor: the editor goes on, and the program asks once it is left.
+  EXPECT_FALSE(ended("<F2>!<Close>?<Esc>", {"m.$$$"}));
+  EXPECT_TRUE(shows_text(256, 107, "Текущий файл был изменен !"_cp, 15, 1));
+  EXPECT_EQ(message(), bytes("!?d"));
+  EXPECT_TRUE(ended("<F2>!<Close><Esc><Right><Enter>", {"m.$$$"}));
+  EXPECT_EQ(read("m.$$$"), bytes("old"));
+
+  // Closed while a dialog has the keys: acted on when the dialog is over.
+  EXPECT_FALSE(ended("<F2>!<Esc><F1><Close>", {"m.$$$"}));
+  EXPECT_TRUE(ended("<F2>!<Esc><F1><Close><Esc><Right><Enter>", {"m.$$$"}));
+  // Unchanged: the program ends without a question.
+  EXPECT_TRUE(ended("<F2><Close><Esc>", {"m.$$$"}));
+  EXPECT_TRUE(ended("<Close>", {"m.$$$"}));
+}
+
 TEST_F(ChangedMessage, TheAnswerDecidesTheSaveAndTheProgramEnds) {
   const struct {
     const char* name;

@@ -1,5 +1,6 @@
 // Start-up: the four machine checks, the fonts, the file of the command line.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -102,7 +103,7 @@ TEST(StartUp, CommandLineFileOfCapacityLoadsOneByteMoreEndsTheRun) {
   EXPECT_STREQ(tek_file, "full.$$$");
   EXPECT_EQ(new_file, 1);
 
-  // The too-large box waits for one key, then the program ends with code 0 and the buffer
+  // The too-large box waits for one key, then the program ends with code 1 and the buffer
   // still holds the empty message.
   // The box can be read: the palette is back while it waits for its key.
   EXPECT_EQ(test::run_tablo("", {(dir / "over.$$$").string()}), 0);
@@ -110,16 +111,39 @@ TEST(StartUp, CommandLineFileOfCapacityLoadsOneByteMoreEndsTheRun) {
   EXPECT_EQ(palette.c[4].r, default_palette().c[4].r);
   EXPECT_EQ(palette.c[14].g, default_palette().c[14].g);
 
-  EXPECT_EQ(test::run_tablo("x", {(dir / "over.$$$").string()}), 0);
+  EXPECT_EQ(test::run_tablo("x", {(dir / "over.$$$").string()}), 1);
   EXPECT_EQ(xvost, 0);
   EXPECT_STREQ(tek_file, "noname");
   EXPECT_EQ(platform::beep_count(), 1);  // the loader's beep after the key
 }
 
-TEST(StartUp, MissingCommandLineFileEndsQuietlyWithCode0) {
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(test::run_tablo("", {test::temp_dir() + "/absent.$$$"}), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+TEST(StartUp, CommandLineFileThatCannotBeLoadedSaysWhyAndEndsWithCode1) {
+  const fs::path dir = test::temp_dir();
+  fs::create_directory(dir / "folder.$$$");
+  write_bytes(dir / "over.$$$", std::vector<std::uint8_t>(5901, 'A'));
+  write_bytes(dir / "locked.$$$", {'A'});
+  fs::permissions(dir / "locked.$$$", fs::perms::none);
+  const bool root = ::geteuid() == 0;  // reads whatever the permissions say
+  const struct Case {
+    std::string path;
+    std::string keys;
+    std::string said;
+  } cases[] = {
+      {(dir / "absent.$$$").string(), "", "': No such file or directory\n"},
+      {(dir / "folder.$$$").string(), "", "': Is a directory\n"},
+      {(dir / "over.$$$").string(), "x", "': too large for a message (5901 bytes, at most 5900)\n"},
+      {root ? "" : (dir / "locked.$$$").string(), "", "': Permission denied\n"},
+  };
+  for (const Case& c : cases) {
+    if (c.path.empty()) continue;
+    SCOPED_TRACE(c.path);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(test::run_tablo(c.keys, {c.path}), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "tablo: cannot open '" + c.path + c.said);
+    EXPECT_STREQ(tek_file, "noname");
+  }
 }
 
 TEST(StartUp, LongFileNameIsCutTo13Characters) {
