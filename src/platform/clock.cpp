@@ -61,4 +61,8 @@ void Clock::wait_until(std::int64_t us) {
   sleep_until(us);
 }
 
+void Clock::pass(std::int64_t us) {
+  if (virtual_ && us > 0) virtual_now_ += us;
+}
+
 }  // namespace platform

@@ -30,6 +30,9 @@ class Clock {
   void wait_retrace();
   // Waits until `us` (a held key of a script): the virtual clock moves there, the real one sleeps.
   void wait_until(std::int64_t us);
+  // Real time that went by in a wait outside the clock (the serial line's, which is always
+  // real): a virtual clock moves by it, the real one has moved with it already.
+  void pass(std::int64_t us);
 
   // The moment of the first retrace strictly after `us`: retrace n is at n / 60 s, rounded up
   // to the microsecond.

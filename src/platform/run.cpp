@@ -87,6 +87,7 @@ void start(const Options& options) {
 void stop() {
   auto& s = state();
   detail::window_close();
+  s.lines.clear();
   if (!s.recorder.close())
     std::fprintf(stderr, "tablo: the recording %s could not be written completely\n",
                  s.options.record.c_str());

@@ -3,12 +3,16 @@
 // The platform's state for one run, shared by its parts. Not for the program's own code.
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/key_script.h"
 #include "platform/platform.h"
 #include "platform/recorder.h"
+#include "platform/serial.h"
 #include "platform/video.h"
 
 namespace platform::detail {
@@ -37,6 +41,9 @@ struct State {
   std::uint64_t shown_generation = 0;
   PaletteData shown_palette{};
   Recorder recorder;
+
+  // The serial lines opened in this run, by device name.
+  std::map<std::string, std::unique_ptr<SerialLine>> lines;
 };
 
 State& state();
