@@ -12,6 +12,7 @@
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
 #include "link/parol.h"
+#include "link/send.h"
 #include "message/message_buffer.h"
 #include "platform/cp866.h"
 #include "platform/files.h"
@@ -139,8 +140,9 @@ void press(int but) {
         edit();
         put_font();
         break;
-      case key::F3:  // the upload itself comes with the board link
+      case key::F3:
         press(7);
+        send();
         beep();
         break;
       case key::F4:
