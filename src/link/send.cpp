@@ -3,20 +3,17 @@
 #include <vector>
 
 #include "gfx/kit.h"
+#include "link/comport.h"
 #include "link/exchange.h"
 #include "link/parol.h"
 #include "message/message_buffer.h"
 #include "platform/cp866.h"
-#include "ui/keyboard.h"
+#include "ui/message_box.h"
 #include "ui/popup.h"
 
 namespace {
 
 PopupBox blkwait;  // the wait box, open from waite_con(0) to waite_con(1)
-
-void beeps(int n) {
-  for (int i = 0; i < n; ++i) beep();
-}
 
 // The box that tells how the exchange ended, after the wait box has gone (or, for a wrong
 // answer, over it).
@@ -37,20 +34,6 @@ void tell(Outcome outcome, std::uint8_t rez) {
   }
 }
 
-// The board's message becomes the message, as a loaded file does; the file's name and the
-// changed flag stay as they were.
-void take(const std::vector<std::uint8_t>& got) {
-  const int n = static_cast<int>(got.size());
-  for (int i = 0; i < n; ++i) text_buf[i] = got[i];
-  text_buf[n] = 0;
-  clear_after(n);
-  xvost = static_cast<std::int16_t>(n - 1);
-  golova = 0;
-  adr_text = 0;
-  curx = 50;
-  cury = 50;
-}
-
 }  // namespace
 
 void send() {
@@ -63,7 +46,8 @@ int load_tablo() {
   waite_con(0);
   std::vector<std::uint8_t> got;
   const Outcome outcome = download(got, nullptr);
-  if (outcome == Outcome::done) take(got);
+  // The file's name and the changed flag stay as they were.
+  if (outcome == Outcome::done) replace_message(got.data(), static_cast<int>(got.size()));
   tell(outcome, 0);
   return outcome == Outcome::no_answer ? 1 : 0;
 }
@@ -78,23 +62,20 @@ void waite_con(std::uint8_t luma) {
 }
 
 void err_connect(std::uint8_t luma) {
-  PopupBox box;
-  if (!popup_open(box, 250, 100, 192, 50, 4, 14)) return;
-  drwstring(1, 14, 4, luma == 0 ? " Нет связи с ТАБЛО!"_cp : "    Ошибка данных"_cp, 264, 117);
-  drwstring(1, 14, 4, "Нажмите любую клавишу"_cp, 264, 127);
-  beeps(5);
-  popup_read_any();
-  popup_close(box);
+  // The texts stand one row down and one character in from where notices start them.
+  constexpr Notice kLinkError = {{250, 100, 192, 50}, 14, 4, 14, false, 5, false,
+                                 " Нажмите любую клавишу"_cp};
+  message_box(kLinkError, {"", luma == 0 ? "  Нет связи с ТАБЛО!"_cp : "     Ошибка данных"_cp});
 }
 
 void end_load_tablo(std::uint8_t rez) {
-  PopupBox box;
-  if (!popup_open(box, 200, 150, 208, 30, 2, 0)) return;
-  drwstring(1, 0, 2, rez == 0 ? "Данные прочитаны из ТАБЛО"_cp : " Данные записаны в ТАБЛО"_cp, 206,
-            157);
-  drwstring(1, 0, 2, "  Нажмите любую клавишу"_cp, 206, 167);
-  beeps(3);
-  popup_read_any();
-  beep();
-  popup_close(box);
+  constexpr Notice kLinkDone = {{200, 150, 208, 30}, 0, 2, 0, false, 3, true,
+                                "  Нажмите любую клавишу"_cp};
+  message_box(kLinkDone, {rez == 0 ? "Данные прочитаны из ТАБЛО"_cp : " Данные записаны в ТАБЛО"_cp});
+}
+
+void reset_link() {
+  flag_t = 1;
+  ch_com = 0;
+  blkwait.save.reset();
 }

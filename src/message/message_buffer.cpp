@@ -109,6 +109,17 @@ void make_message_empty() {
   curx = cury = 50;
 }
 
+void replace_message(const std::uint8_t* bytes, int n) {
+  std::copy_n(bytes, n, text_buf);
+  text_buf[n] = 0;
+  clear_after(n);
+  xvost = static_cast<std::int16_t>(n - 1);
+  golova = 0;
+  adr_text = 0;
+  curx = 50;
+  cury = 50;
+}
+
 void open_for_editing() {
   const bool empty = xvost < 0 || (xvost == 0 && text_buf[0] == 0);
   xvost = empty ? 0 : static_cast<std::int16_t>(std::min<int>(xvost + 1, kCapacity));

@@ -49,6 +49,10 @@ void delete_byte(int p);                                   // the byte at p, zer
 void replace_byte(int p, std::uint8_t b);                  // the byte at p becomes b
 // Form 1: the empty message; the cursor to the start.
 void make_message_empty();
+// The message becomes the `n` bytes at `bytes` (none of them zero, at most kCapacity), as a
+// loaded file makes it: `xvost` on the last byte, a zero after it, the view and the cursor at
+// the start.
+void replace_message(const std::uint8_t* bytes, int n);
 
 // The editing form: the message is followed by its end slot, a space that is not part of it,
 // and zeros after that. An empty message opens as an empty text, with the end slot at index 0.

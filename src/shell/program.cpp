@@ -221,6 +221,7 @@ void reset_program_state() {
   reset_ui();
   reset_simulator();
   reset_editor();
+  reset_link();
   reset_files();
   saved_video_mode = 0;
 }

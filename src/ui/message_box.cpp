@@ -16,7 +16,8 @@ void message_box(const Notice& notice, std::initializer_list<const char*> lines,
     drwstring(1, notice.ink, notice.paper, line, p.x + 6, y);
     y += 10;
   }
-  drwstring(1, notice.ink, notice.paper, "      Нажмите любую клавишу"_cp, p.x + 6, y);
+  const char* closing = notice.closing ? notice.closing : "      Нажмите любую клавишу"_cp;
+  drwstring(1, notice.ink, notice.paper, closing, p.x + 6, y);
   if (after_texts != nullptr) after_texts();
   for (int i = 0; i < notice.beeps_before; ++i) beep();
   popup_read_any();

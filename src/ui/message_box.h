@@ -14,11 +14,12 @@ struct Notice {
   bool inner_frame;  // a second frame in `frame`'s colour, 3 pixels in
   int beeps_before;  // beeps once the texts stand, before the wait
   bool beep_after;   // one beep once the key is read
+  // The last line, when it is not "      Нажмите любую клавишу".
+  const char* closing = nullptr;
 };
 
 // Shows `lines` one under the other (rows 10 pixels apart, from 7 below the box's top and 6 in
-// from its left; an empty line leaves its row free), "      Нажмите любую клавишу" in the next
-// row, runs `after_texts` (when given), beeps, waits for any key with one raw read, beeps and
+// from its left; an empty line leaves its row free), the closing line in the next row, runs `after_texts` (when given), beeps, waits for any key with one raw read, beeps and
 // puts the screen back. Without memory for the box only the pop-up's own beep sounds.
 void message_box(const Notice& notice, std::initializer_list<const char*> lines,
                  void (*after_texts)() = nullptr);
