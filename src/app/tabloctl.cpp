@@ -7,6 +7,8 @@
 
 #include "app/command_line.h"
 #include "app/render.h"
+#include "app/transfer.h"
+#include "app/virtual_board.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
 #include "platform/cp866.h"
@@ -124,6 +126,20 @@ const Command commands[] = {
      "virtual time; --gif writes the play as an animated GIF (scale S, 3), --frames one PNG "
      "of the board per frame and timeline.txt; prints the play's length",
      [](const Args& args) { return render::command(args); }},
+    {"board", "(--pty | --listen=HOST:PORT) [--store=FILE] [--show] [--log] [--fault=F]",
+     "a virtual board: --pty prints the device of a pseudo-terminal, --listen serves "
+     "tcp://HOST:PORT (port 0: any, printed); --store keeps its message in FILE, --show plays it "
+     "in a window, --log prints every byte; F is silent, wrong-first, wrong-second, "
+     "wrong-third, stall-after=N or long; ends on Ctrl-C or when its input closes",
+     [](const Args& args) { return board::command(args); }},
+    {"send", "FILE --port=DEV --code=NNNN",
+     "upload the message file to the board on DEV (a serial device or tcp://HOST:PORT) as F3 "
+     "does, after the access code; exit code 3: no answer, 4: a wrong answer",
+     [](const Args& args) { return transfer::send(args); }},
+    {"receive", "FILE --port=DEV",
+     "download the board's message into FILE (written only when the whole message came); exit "
+     "code 3: no answer, 4: a wrong answer or a message too long",
+     [](const Args& args) { return transfer::receive(args); }},
 };
 
 void print_usage(std::FILE* to) {

@@ -1,5 +1,7 @@
 #include "platform/process.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <filesystem>
 
@@ -16,5 +18,7 @@ std::string enter_directory_of(const std::string& path) {
   if (ec) return path;
   return p.filename().string();
 }
+
+bool error_stream_is_terminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 }  // namespace platform

@@ -60,24 +60,6 @@ int sleep_on(int fd, short events, int timeout_ms) {
   return ready;
 }
 
-// HOST:PORT of tcp://HOST:PORT; a numeric IPv6 host is written in brackets.
-bool split_host_port(const std::string& where, std::string& host, std::string& port) {
-  std::size_t colon;
-  if (!where.empty() && where[0] == '[') {
-    const std::size_t close = where.find(']');
-    if (close == std::string::npos || close + 1 >= where.size() || where[close + 1] != ':')
-      return false;
-    host = where.substr(1, close - 1);
-    colon = close + 1;
-  } else {
-    colon = where.rfind(':');
-    if (colon == std::string::npos) return false;
-    host = where.substr(0, colon);
-  }
-  port = where.substr(colon + 1);
-  return !host.empty() && !port.empty();
-}
-
 // Connects the non-blocking socket within kConnectMs: 0, or the reason as an errno value.
 int connect_within(int fd, const sockaddr* address, socklen_t length) {
   if (::connect(fd, address, length) == 0) return 0;
@@ -227,6 +209,23 @@ LineResult SerialLine::get(std::uint8_t& byte, int timeout_ms) {
     if (waited || timeout_ms <= 0) return LineResult::timeout;
     if (const LineResult r = wait_ready(POLLIN, timeout_ms); r != LineResult::ok) return r;
   }
+}
+
+bool split_host_port(const std::string& where, std::string& host, std::string& port) {
+  std::size_t colon;
+  if (!where.empty() && where[0] == '[') {
+    const std::size_t close = where.find(']');
+    if (close == std::string::npos || close + 1 >= where.size() || where[close + 1] != ':')
+      return false;
+    host = where.substr(1, close - 1);
+    colon = close + 1;
+  } else {
+    colon = where.rfind(':');
+    if (colon == std::string::npos) return false;
+    host = where.substr(0, colon);
+  }
+  port = where.substr(colon + 1);
+  return !host.empty() && !port.empty();
 }
 
 SerialLine& serial_line(const std::string& name) {

@@ -42,6 +42,9 @@ class SerialLine {
   std::string error_;
 };
 
+// Splits HOST:PORT (a numeric IPv6 host in brackets: [::1]:PORT). False when it is not that.
+bool split_host_port(const std::string& where, std::string& host, std::string& port);
+
 // The line of the device `name`, kept open from its first use until the run ends (`stop`), as
 // the UART kept its settings. The caller opens it when it is not open.
 SerialLine& serial_line(const std::string& name);
