@@ -14,7 +14,10 @@
 #include "shell/program.h"
 #include "shell/screen.h"
 #include "simulator/imitat.h"
+#include "ui/buttons.h"
 #include "ui/keyboard.h"
+#include "ui/places.h"
+#include "ui/status.h"
 
 namespace board {
 
@@ -57,13 +60,18 @@ const PlayHost kShowHost = {
 void play(const std::vector<std::uint8_t>& message) {
   replace_message(message.data(), static_cast<int>(message.size()));
   open_for_editing();
-  tek_font = 0;
-  load_font();
+  drwfillbox(1, 7, kTextView.x, kTextView.y, kTextView.x2(), kTextView.y2());
+  set_font(0);
   put_text(golova);
+  limit(1);
   if (message.empty()) {
     while (!stop_wanted()) platform::delay(100);
     return;
   }
+  // As F5 in the editor starts the play.
+  show_but(3, 1);
+  beep();
+  show_but(4, 0);
   stopping = false;
   imitat(kShowHost);
 }
