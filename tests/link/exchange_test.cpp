@@ -1,0 +1,323 @@
+// The exchange with a board on a real pseudo-terminal: the bytes and the pauses of an upload, the
+// download into the buffer, and every way an exchange can fail, with what the operator sees and
+// the message afterwards.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "editor/text_view.h"
+#include "fonts/fonts.h"
+#include "gfx/kit.h"
+#include "link/send.h"
+#include "message/message_buffer.h"
+#include "platform/cp866.h"
+#include "platform/platform.h"
+#include "shell/program.h"
+#include "support/run.h"
+#include "support/screen.h"
+#include "test_board.h"
+
+namespace {
+
+using test::Bytes;
+using test::Moment;
+using test::px;
+using test::ms_between;
+using test::shows_text;
+using test::TestBoard;
+
+constexpr std::uint8_t kCC = 0xCC;
+const Bytes kUploadCommand = {0xCC, 0xCC, 0x24};
+const Bytes kDownloadCommand = {0xCC, 0xCC, 0x34};
+
+Moment now() { return std::chrono::steady_clock::now(); }
+
+bool wait_box_seen = false;
+
+void look_for_wait_box(std::uint32_t) {
+  if (shows_text(264, 117, "  Ж д и т е ..."_cp, 15, 13)) wait_box_seen = true;
+}
+
+class Exchange : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_program_state();
+    read_fonts();
+    tek_font = 0;
+    load_font();
+    palette = default_palette();
+    // Something under the boxes, so that their closing shows.
+    for (int i = 0; i < gfx::kWidth * gfx::kHeight; ++i) gfx::screen.pixels[i] = i % 7;
+  }
+  void TearDown() override { platform::stop(); }
+
+  // Runs `what` headless with `keys` typed and COM1 on `device`. True when it came back; false
+  // when the keys ran out while a box waited for one (the screen then shows that box).
+  bool run(const std::string& keys, const std::string& device, const std::function<void()>& what) {
+    platform::Options o;
+    o.video = platform::Video::headless;
+    o.keys = keys;
+    o.com1 = device;
+    platform::start(o);
+    wait_box_seen = false;
+    before_ = test::screen_copy();
+    const platform::PresentHook before = platform::set_present_hook(look_for_wait_box);
+    started_ = now();
+    bool returned = true;
+    try {
+      what();
+    } catch (const platform::ProgramExit&) {
+      returned = false;
+    }
+    ended_ = now();
+    platform::set_present_hook(before);
+    return returned;
+  }
+
+  // The download as the file menu starts it; its result lands in `menu_stays_`.
+  std::function<void()> download() {
+    return [this] { menu_stays_ = load_tablo(); };
+  }
+
+  static void message(const std::string& text) {
+    replace_message(reinterpret_cast<const std::uint8_t*>(text.data()),
+                    static_cast<int>(text.size()));
+  }
+  static Bytes buffer() { return Bytes(text_buf, text_buf + sizeof text_buf); }
+  // Whether the screen is as it was when the last run started.
+  bool screen_restored() const { return test::screen_copy() == before_; }
+  double elapsed_ms() const { return ms_between(started_, ended_); }
+
+  static ::testing::AssertionResult shows_no_answer() {
+    return shows_text(264, 117, " Нет связи с ТАБЛО!"_cp, 14, 4);
+  }
+  static ::testing::AssertionResult shows_data_error() {
+    return shows_text(264, 117, "    Ошибка данных"_cp, 14, 4);
+  }
+
+  std::vector<std::uint8_t> before_;
+  Moment started_, ended_;
+  int menu_stays_ = -1;
+};
+
+TEST_F(Exchange, UploadIsTheCommandThenAfterTheReplyTheMessageAndOneZero) {
+  TestBoard board;
+  ASSERT_TRUE(board.ready());
+  message("HELLO");
+  EXPECT_TRUE(run("5081<Enter>", board.device(), send));
+  const Bytes want = {0xCC, 0xCC, 0x24, 'H', 'E', 'L', 'L', 'O', 0};
+  EXPECT_EQ(board.heard_bytes(want.size()), want);
+  EXPECT_TRUE(wait_box_seen);
+  EXPECT_EQ(platform::beep_count(), 4);  // three with the box, one after its key
+  EXPECT_TRUE(screen_restored());
+
+  // The pauses: 200 ms and 200 ms before the command, 500 ms between the reply and the message.
+  const auto heard = board.heard(want.size());
+  ASSERT_EQ(heard.size(), want.size());
+  const double to_command = ms_between(started_, heard[0].at);
+  const double to_message = ms_between(heard[2].at, heard[3].at);
+  EXPECT_GE(to_command, 400);
+  EXPECT_LT(to_command, 700);
+  EXPECT_GE(to_message, 500);
+  EXPECT_LT(to_message, 700);
+  EXPECT_EQ(std::strncmp(reinterpret_cast<const char*>(text_buf), "HELLO", 6), 0)
+      << "an upload leaves the message as it was";
+}
+
+TEST_F(Exchange, UploadEndsWithTheBoxOfDataWritten) {
+  TestBoard board;
+  ASSERT_TRUE(board.ready());
+  message("A");
+  EXPECT_FALSE(run("5081", board.device(), send));
+  EXPECT_EQ(px(200, 150), 2);
+  EXPECT_EQ(px(408, 180), 2);
+  EXPECT_EQ(px(202, 152), 0);
+  EXPECT_EQ(px(406, 178), 0);
+  EXPECT_TRUE(shows_text(206, 157, " Данные записаны в ТАБЛО"_cp, 0, 2));
+  EXPECT_TRUE(shows_text(206, 167, "  Нажмите любую клавишу"_cp, 0, 2));
+  EXPECT_EQ(platform::beep_count(), 3);
+}
+
+TEST_F(Exchange, EmptyMessageUploadsTheSingleZeroByte) {
+  TestBoard board;
+  ASSERT_TRUE(board.ready());
+  make_message_empty();
+  EXPECT_TRUE(run("5081<Enter>", board.device(), send));
+  EXPECT_EQ(board.heard_bytes(4), (Bytes{0xCC, 0xCC, 0x24, 0}));
+}
+
+TEST_F(Exchange, WrongOrAbandonedCodeSendsNothing) {
+  TestBoard board;
+  ASSERT_TRUE(board.ready());
+  message("HELLO");
+  for (const char* keys : {"9999<Enter>", "50<Esc>"}) {
+    SCOPED_TRACE(keys);
+    EXPECT_TRUE(run(keys, board.device(), send));
+    EXPECT_FALSE(wait_box_seen);
+    EXPECT_TRUE(board.heard_bytes().empty());
+    EXPECT_TRUE(screen_restored());
+    platform::stop();
+  }
+}
+
+TEST_F(Exchange, BytesLeftInTheReceiverAreNotTakenForTheReply) {
+  TestBoard board;
+  ASSERT_TRUE(board.ready());
+  message("HI");
+  // The first exchange opens the device, which stays open with what arrives after it.
+  EXPECT_TRUE(run("5081<Enter>", board.device(), send));
+  board.say({0x15, 0x15, 0x15});
+  EXPECT_FALSE(run("5081", board.device(), send));
+  EXPECT_TRUE(shows_text(206, 157, " Данные записаны в ТАБЛО"_cp, 0, 2));
+  const Bytes one = {0xCC, 0xCC, 0x24, 'H', 'I', 0};
+  Bytes twice = one;
+  twice.insert(twice.end(), one.begin(), one.end());
+  EXPECT_EQ(board.heard_bytes(twice.size()), twice);
+}
+
+TEST_F(Exchange, F10MovesTheNextExchangeToTheOtherDevice) {
+  TestBoard com1, com2;
+  ASSERT_TRUE(com1.ready() && com2.ready());
+  test::run_tablo("<F10><F3>5081<Enter>", {"--com1=" + com1.device(), "--com2=" + com2.device()});
+  EXPECT_TRUE(com1.heard_bytes().empty());
+  EXPECT_EQ(com2.heard_bytes(4), (Bytes{0xCC, 0xCC, 0x24, 0}));
+  // F3 beeps with its button and once more when the upload is over: 1 + 4 + 1, after F10's.
+  EXPECT_EQ(platform::beep_count(), 1 + 1 + 4 + 1);
+}
+
+TEST_F(Exchange, SilentBoardIsToldAfterThreeSeconds) {
+  TestBoard board({});
+  ASSERT_TRUE(board.ready());
+  message("HELLO");
+  const Bytes kept = buffer();
+  EXPECT_FALSE(run("5081", board.device(), send));
+  EXPECT_TRUE(shows_no_answer());
+  EXPECT_TRUE(shows_text(264, 127, "Нажмите любую клавишу"_cp, 14, 4));
+  EXPECT_EQ(px(250, 100), 4);
+  EXPECT_EQ(px(442, 150), 4);
+  EXPECT_EQ(px(252, 102), 14);
+  EXPECT_EQ(platform::beep_count(), 5);
+  EXPECT_GE(elapsed_ms(), 400 + 3000);
+  EXPECT_LT(elapsed_ms(), 400 + 3000 + 600);
+  EXPECT_EQ(board.heard_bytes(3), kUploadCommand);
+  platform::stop();
+
+  EXPECT_TRUE(run("<Enter>", board.device(), download()));
+  EXPECT_EQ(menu_stays_, 1);
+  EXPECT_EQ(buffer(), kept);
+  EXPECT_TRUE(screen_restored());
+}
+
+TEST_F(Exchange, WrongReplyByteIsADataError) {
+  const Bytes replies[] = {{0x15, kCC, 0x55}, {kCC, 0x15, 0x55}, {kCC, kCC, 0x15}};
+  for (const Bytes& reply : replies) {
+    SCOPED_TRACE(testing::PrintToString(reply));
+    TestBoard board(reply, {'X', 0});
+    ASSERT_TRUE(board.ready());
+    message("HELLO");
+    const Bytes kept = buffer();
+
+    EXPECT_FALSE(run("5081", board.device(), send));
+    EXPECT_TRUE(shows_data_error());
+    EXPECT_EQ(platform::beep_count(), 5);
+    platform::stop();
+    EXPECT_EQ(board.heard_bytes(3), kUploadCommand) << "nothing follows a wrong reply";
+
+    EXPECT_TRUE(run("<Enter>", board.device(), download()));
+    EXPECT_EQ(menu_stays_, 0);
+    EXPECT_EQ(buffer(), kept);
+    EXPECT_TRUE(screen_restored()) << "the error box and the wait box under it are gone";
+    platform::stop();
+  }
+}
+
+TEST_F(Exchange, DownloadReplacesTheMessageAndTheViewShowsIt) {
+  TestBoard board({kCC, kCC, 0x55}, {'H', 'E', 'L', 'L', 'O', 0});
+  ASSERT_TRUE(board.ready());
+  message("AN OLDER AND LONGER MESSAGE");
+  yes_edit = 1;
+  EXPECT_FALSE(run("", board.device(), download()));
+  EXPECT_TRUE(shows_text(206, 157, "Данные прочитаны из ТАБЛО"_cp, 0, 2));
+  EXPECT_EQ(platform::beep_count(), 3);
+  platform::stop();
+
+  EXPECT_TRUE(run("<Enter>", board.device(), download()));
+  EXPECT_EQ(menu_stays_, 0);
+  EXPECT_EQ(board.heard_bytes(6), (Bytes{0xCC, 0xCC, 0x34, 0xCC, 0xCC, 0x34}));
+  EXPECT_EQ(xvost, 4);
+  EXPECT_EQ(std::memcmp(text_buf, "HELLO\0\0\0", 8), 0);
+  EXPECT_EQ(adr_text, 0);
+  EXPECT_EQ(golova, 0);
+  EXPECT_EQ(yes_edit, 1) << "the changed flag stays as it was";
+  put_text(golova);
+  EXPECT_TRUE(shows_text(50, 50, "HELLO", 12, 0));
+}
+
+TEST_F(Exchange, DownloadLengths) {
+  const struct Case {
+    int length;  // non-zero bytes before the zero
+    int menu_stays;
+    bool replaces;
+  } cases[] = {{0, 0, true}, {1, 0, true}, {kCapacity, 0, true}, {kCapacity + 1, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    Bytes stream(static_cast<std::size_t>(c.length), 'Z');
+    stream.push_back(0);
+    TestBoard board({kCC, kCC, 0x55}, stream);
+    ASSERT_TRUE(board.ready());
+    message("OLD");
+    const Bytes kept = buffer();
+    const bool returned = run(c.replaces ? "<Enter>" : "", board.device(), download());
+    if (c.replaces) {
+      EXPECT_TRUE(returned);
+      EXPECT_EQ(menu_stays_, c.menu_stays);
+      EXPECT_EQ(xvost, c.length - 1);
+      EXPECT_EQ(text_buf[c.length], 0);
+      if (c.length > 0) EXPECT_EQ(text_buf[c.length - 1], 'Z');
+    } else {
+      EXPECT_FALSE(returned);
+      EXPECT_TRUE(shows_data_error());
+      EXPECT_EQ(buffer(), kept);
+    }
+    platform::stop();
+  }
+}
+
+TEST_F(Exchange, StallInTheMiddleOfADownloadLeavesTheMessage) {
+  TestBoard board({kCC, kCC, 0x55}, {'H', 'E', 'L'});
+  ASSERT_TRUE(board.ready());
+  message("KEPT");
+  const Bytes kept = buffer();
+  EXPECT_FALSE(run("", board.device(), download()));
+  EXPECT_TRUE(shows_no_answer());
+  EXPECT_GE(elapsed_ms(), 400 + 3000);
+  EXPECT_LT(elapsed_ms(), 400 + 3000 + 600);
+  EXPECT_EQ(buffer(), kept);
+  platform::stop();
+
+  EXPECT_TRUE(run("<Enter>", board.device(), download()));
+  EXPECT_EQ(menu_stays_, 1);
+  EXPECT_EQ(buffer(), kept);
+}
+
+TEST_F(Exchange, DeviceThatCannotBeUsedIsABoardThatDoesNotAnswerAtOnce) {
+  const std::string missing = test::temp_dir() + "/ttyUSB9";
+  for (const std::string& device : {missing, std::string("/dev/null"), std::string("tcp://")}) {
+    SCOPED_TRACE(device);
+    message("KEPT");
+    const Bytes kept = buffer();
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(run("", device, download()));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(shows_no_answer());
+    EXPECT_LT(elapsed_ms(), 300) << "no pauses, no waiting for an answer";
+    EXPECT_NE(err.find(device + ":"), std::string::npos) << err;
+    EXPECT_EQ(buffer(), kept);
+    platform::stop();
+  }
+}
+
+}  // namespace
