@@ -146,6 +146,17 @@ BoardPort::Event BoardPort::receive(std::vector<std::uint8_t>& bytes, int timeou
     const int ready = ::poll(p, kCount, left);
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) return Event::timeout;
+    // What came on the line is handed over before the board is told to stop.
+    if (p[kLine].revents != 0) {
+      std::uint8_t chunk[4096];
+      const ssize_t n = ::read(master_, chunk, sizeof chunk);
+      if (n > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + n);
+        return Event::bytes;
+      }
+      // A connection that ended makes room for the next; a pseudo-terminal never ends here.
+      if (listener_ >= 0 && (n == 0 || (errno != EAGAIN && errno != EINTR))) close_fd(master_);
+    }
     if (p[kSignals].revents != 0 || p[kWaker].revents != 0) return Event::stop;
     if (p[kInput].revents != 0) {
       // What is typed is of no interest; its end is. A terminal that refuses a background
@@ -163,16 +174,6 @@ BoardPort::Event BoardPort::receive(std::vector<std::uint8_t>& bytes, int timeou
         const int on = 1;
         ::setsockopt(master_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
       }
-    }
-    if (p[kLine].revents != 0) {
-      std::uint8_t chunk[4096];
-      const ssize_t n = ::read(master_, chunk, sizeof chunk);
-      if (n > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + n);
-        return Event::bytes;
-      }
-      // A connection that ended makes room for the next; a pseudo-terminal never ends here.
-      if (listener_ >= 0 && (n == 0 || (errno != EAGAIN && errno != EINTR))) close_fd(master_);
     }
   }
 }

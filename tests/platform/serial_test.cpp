@@ -1,0 +1,180 @@
+// The serial line on real pseudo-terminals and TCP connections: the line settings as another
+// program sees them, bytes both ways, the bound of every wait, devices that cannot be used.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/board_port.h"
+#include "platform/platform.h"
+#include "platform/serial.h"
+
+namespace {
+
+using platform::BoardPort;
+using platform::LineResult;
+using platform::SerialLine;
+
+double ms_since(std::chrono::steady_clock::time_point from) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from)
+      .count();
+}
+
+// What `stty -a` says of the device, as any program reading its settings would find them.
+std::string stty(const std::string& device) {
+  std::string out;
+  const std::string command = "stty -F '" + device + "' -a 2>&1";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return out;
+  char chunk[256];
+  while (std::fgets(chunk, sizeof chunk, pipe.get()) != nullptr) out += chunk;
+  // Each setting between spaces, wherever its line breaks.
+  for (char& c : out)
+    if (c == '\n') c = ' ';
+  return " " + out;
+}
+
+TEST(SerialLine, SetsUpATtyAs9600EightNoneOneRaw) {
+  BoardPort board;
+  ASSERT_TRUE(board.open_pty()) << board.error();
+  // Cooked, echoing and slow to begin with, as a terminal would be.
+  {
+    const int fd = ::open(board.name().c_str(), O_RDWR | O_NOCTTY);
+    termios t{};
+    ASSERT_EQ(::tcgetattr(fd, &t), 0);
+    t.c_lflag |= ICANON | ECHO | ISIG;
+    t.c_iflag |= IXON | ICRNL;
+    t.c_cflag |= PARENB | CSTOPB;
+    ::cfsetspeed(&t, B2400);
+    ASSERT_EQ(::tcsetattr(fd, TCSANOW, &t), 0);
+    ::close(fd);
+  }
+  SerialLine line;
+  ASSERT_TRUE(line.open(board.name())) << line.error();
+
+  const std::string said = stty(board.name());
+  for (const char* setting : {" speed 9600 baud", " cs8", " -parenb", " -cstopb", " -crtscts",
+                              " -ixon", " -ixoff", " -icrnl", " -opost", " -isig", " -icanon",
+                              " -iexten", " -echo", " clocal", " cread", " min = 1"})
+    EXPECT_NE(said.find(setting), std::string::npos) << setting << " in" << said;
+
+  // DTR and RTS where the device has them (a pseudo-terminal has no modem lines).
+  const int fd = ::open(board.name().c_str(), O_RDWR | O_NOCTTY);
+  int lines = 0;
+  if (::ioctl(fd, TIOCMGET, &lines) == 0) {
+    EXPECT_TRUE(lines & TIOCM_DTR);
+    EXPECT_TRUE(lines & TIOCM_RTS);
+  }
+  ::close(fd);
+}
+
+TEST(SerialLine, MovesBytesBothWaysAndBoundsItsWaits) {
+  BoardPort board;
+  ASSERT_TRUE(board.open_pty()) << board.error();
+  SerialLine line;
+  ASSERT_TRUE(line.open(board.name())) << line.error();
+
+  for (std::uint8_t b : {0xCC, 0x00, 0x0A, 0x11, 0x13, 0xFF}) EXPECT_EQ(line.put(b, 3000), LineResult::ok);
+  std::vector<std::uint8_t> heard;
+  while (heard.size() < 6 && board.receive(heard, 1000) == BoardPort::Event::bytes) {
+  }
+  // No byte translated or swallowed: not the line feed, not XON and XOFF.
+  EXPECT_EQ(heard, (std::vector<std::uint8_t>{0xCC, 0x00, 0x0A, 0x11, 0x13, 0xFF}));
+
+  const std::uint8_t answer[] = {0x0D, 0x00, 0x03};
+  ASSERT_TRUE(board.send(answer, sizeof answer));
+  for (std::uint8_t want : answer) {
+    std::uint8_t got = 0xEE;
+    EXPECT_EQ(line.get(got, 1000), LineResult::ok);
+    EXPECT_EQ(got, want);
+  }
+
+  std::uint8_t got = 0;
+  auto from = std::chrono::steady_clock::now();
+  EXPECT_EQ(line.get(got, 0), LineResult::timeout);
+  EXPECT_LT(ms_since(from), 50) << "a look only";
+  from = std::chrono::steady_clock::now();
+  EXPECT_EQ(line.get(got, 300), LineResult::timeout);
+  EXPECT_GE(ms_since(from), 300);
+  EXPECT_LT(ms_since(from), 800);
+}
+
+TEST(SerialLine, TcpCarriesTheSameBytes) {
+  BoardPort board;
+  ASSERT_TRUE(board.listen("127.0.0.1:0")) << board.error();
+  ASSERT_TRUE(board.name().starts_with("tcp://127.0.0.1:"));
+  SerialLine line;
+  ASSERT_TRUE(line.open(board.name())) << line.error();
+  EXPECT_EQ(line.put(0xCC, 3000), LineResult::ok);
+  std::vector<std::uint8_t> heard;
+  EXPECT_EQ(board.receive(heard, 2000), BoardPort::Event::bytes);
+  EXPECT_EQ(heard, (std::vector<std::uint8_t>{0xCC}));
+  const std::uint8_t answer = 0x55;
+  ASSERT_TRUE(board.send(&answer, 1));
+  std::uint8_t got = 0;
+  EXPECT_EQ(line.get(got, 1000), LineResult::ok);
+  EXPECT_EQ(got, 0x55);
+}
+
+TEST(SerialLine, AConnectionThatEndsIsAFailedLine) {
+  SerialLine line;
+  {
+    BoardPort board;
+    ASSERT_TRUE(board.listen("127.0.0.1:0")) << board.error();
+    ASSERT_TRUE(line.open(board.name())) << line.error();
+    std::vector<std::uint8_t> heard;
+    board.receive(heard, 200);  // takes the connection
+  }
+  std::uint8_t got = 0;
+  EXPECT_EQ(line.get(got, 1000), LineResult::failed);
+  EXPECT_NE(line.error().find("tcp://127.0.0.1:"), std::string::npos) << line.error();
+}
+
+TEST(SerialLine, DevicesThatCannotBeUsedSayWhy) {
+  const struct Case {
+    const char* device;
+    const char* why;
+  } cases[] = {
+      {"/nonexistent/ttyS0", "/nonexistent/ttyS0: cannot open: No such file or directory"},
+      {"/dev/null", "/dev/null: not a serial device"},
+      {"tcp://127.0.0.1", "tcp://127.0.0.1: not tcp://HOST:PORT"},
+      {"tcp://127.0.0.1:1", "tcp://127.0.0.1:1: cannot connect: Connection refused"},
+  };
+  for (const Case& c : cases) {
+    SerialLine line;
+    EXPECT_FALSE(line.open(c.device));
+    EXPECT_FALSE(line.is_open());
+    EXPECT_EQ(line.error().rfind(c.why, 0), 0u) << line.error();
+  }
+}
+
+TEST(SerialLine, LineWaitsAreRealAlsoInVirtualTime) {
+  platform::Options o;
+  o.video = platform::Video::headless;
+  platform::start(o);
+  auto from = std::chrono::steady_clock::now();
+  platform::line_delay(200);
+  EXPECT_GE(ms_since(from), 200);
+  EXPECT_GE(platform::clock_ms(), 200u) << "the virtual clock moves with it";
+
+  BoardPort board;
+  ASSERT_TRUE(board.open_pty()) << board.error();
+  SerialLine line;
+  ASSERT_TRUE(line.open(board.name())) << line.error();
+  const std::uint32_t before = platform::clock_ms();
+  std::uint8_t got = 0;
+  from = std::chrono::steady_clock::now();
+  EXPECT_EQ(line.get(got, 200), LineResult::timeout);
+  EXPECT_GE(ms_since(from), 200);
+  EXPECT_GE(platform::clock_ms() - before, 200u);
+  platform::stop();
+}
+
+}  // namespace
