@@ -134,7 +134,8 @@ TEST(MainLoop, F1AndF3PressTheirButtonsAndLeaveTheScreenAsItWas) {
   ASSERT_EQ(test::run_tablo("<F1><Esc>"), 0);
   EXPECT_EQ(screen_copy(), rest);
   EXPECT_EQ(platform::beep_count(), 2);  // the button's and the menu's on Esc
-  ASSERT_EQ(test::run_tablo("<F3>"), 0);
+  // Esc gives up at the access code: nothing is sent, the main loop's beep still follows.
+  ASSERT_EQ(test::run_tablo("<F3><Esc>"), 0);
   EXPECT_EQ(screen_copy(), rest);
   EXPECT_EQ(platform::beep_count(), 2);  // the button's beep and the one after the upload
 }
