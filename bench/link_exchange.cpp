@@ -74,7 +74,10 @@ void BM_UploadFullMessageOverhead(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(message.size());
   platform::stop();
 }
-BENCHMARK(BM_UploadFullMessageOverhead)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UploadFullMessageOverhead)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 // The reply awaited from a board that never answers: the whole time is spent waiting.
 void BM_WaitOnSilentBoard(benchmark::State& state) {

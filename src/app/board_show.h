@@ -1,4 +1,5 @@
 #pragma once
+// Layer app/: the programs' mains and tabloctl's commands.
 // `tabloctl board --show`: a window in which the board's message plays on the imitated board as
 // F5 from the start of the message plays it, over and over; a new message starts it again.
 #include <cstdint>

@@ -1,4 +1,5 @@
 #pragma once
+// Layer app/: the programs' mains and tabloctl's commands.
 // A message file's bytes for the tools that send and keep messages without a screen, read as the
 // editor loads a file: zero bytes dropped, at most 5900 bytes.
 #include <cstdint>

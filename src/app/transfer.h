@@ -1,4 +1,5 @@
 #pragma once
+// Layer app/: the programs' mains and tabloctl's commands.
 // `tabloctl send` and `tabloctl receive`: the upload of F3 and the download of the file menu
 // from scripts, on the device `--port` names, with the same pauses and limits.
 #include <string>

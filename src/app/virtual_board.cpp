@@ -52,8 +52,7 @@ Fault fault_named(const std::string& name) {
 }
 
 double now_s() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -172,8 +171,7 @@ void VirtualBoard::log(const char* what, const std::uint8_t* bytes, std::size_t 
 int command(const std::vector<std::string>& args) {
   const Arguments a(args, {"--pty", "--show", "--log"}, {"--listen", "--store", "--fault"});
   if (!a.words().empty()) throw UsageError{"unexpected " + a.words()[0]};
-  if (a.has("--pty") == a.has("--listen"))
-    throw UsageError{"one of --pty and --listen=HOST:PORT"};
+  if (a.has("--pty") == a.has("--listen")) throw UsageError{"one of --pty and --listen=HOST:PORT"};
   Settings settings;
   settings.store = a.value("--store").value_or("");
   settings.log = a.has("--log");

@@ -1,4 +1,5 @@
 #pragma once
+// Layer app/: the programs' mains and tabloctl's commands.
 // `tabloctl board`: a virtual board on the board's end of a line. It answers a command as a
 // board that accepts it, takes an uploaded message up to its zero byte, sends its message and a
 // zero byte on a download, and can be told to misbehave.
@@ -46,7 +47,7 @@ class VirtualBoard {
   std::vector<std::uint8_t> message_;
   std::vector<std::uint8_t> incoming_;  // an upload not yet ended by its zero byte
   bool taking_ = false;
-  bool stalled_ = false;  // the upload is no longer taken
+  bool stalled_ = false;       // the upload is no longer taken
   std::uint8_t last_[2] = {};  // the two bytes before the current one, for the command
   double started_ = 0;         // seconds of the steady clock when the board started
 };

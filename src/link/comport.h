@@ -1,4 +1,5 @@
 #pragma once
+// Layer link/: the board link, and the access code that guards it and saving.
 // COMPORT: the serial port driver through which the program talks to the board. The port that
 // `ComPort` selects is the device named for COM1 or COM2; every wait on it ends after 3 s.
 #include <cstdint>

@@ -1,4 +1,5 @@
 #pragma once
+// Layer link/: the board link, and the access code that guards it and saving.
 // The exchange with the board, byte by byte: the command, the board's reply, then the message
 // ended by a zero byte. The same for the editor and for scripts; what the operator sees of it
 // is the caller's.

@@ -15,6 +15,12 @@ namespace {
 
 PopupBox blkwait;  // the wait box, open from waite_con(0) to waite_con(1)
 
+// The error box's texts stand one row down and one character in from where notices start them.
+constexpr const char* kErrorAnyKey = " Нажмите любую клавишу"_cp;
+constexpr Notice kLinkError = {{250, 100, 192, 50}, 14, 4, 14, false, 5, false, kErrorAnyKey};
+constexpr const char* kDoneAnyKey = "  Нажмите любую клавишу"_cp;
+constexpr Notice kLinkDone = {{200, 150, 208, 30}, 0, 2, 0, false, 3, true, kDoneAnyKey};
+
 // The box that tells how the exchange ended, after the wait box has gone (or, for a wrong
 // answer, over it).
 void tell(Outcome outcome, std::uint8_t rez) {
@@ -62,16 +68,12 @@ void waite_con(std::uint8_t luma) {
 }
 
 void err_connect(std::uint8_t luma) {
-  // The texts stand one row down and one character in from where notices start them.
-  constexpr Notice kLinkError = {{250, 100, 192, 50}, 14, 4, 14, false, 5, false,
-                                 " Нажмите любую клавишу"_cp};
   message_box(kLinkError, {"", luma == 0 ? "  Нет связи с ТАБЛО!"_cp : "     Ошибка данных"_cp});
 }
 
 void end_load_tablo(std::uint8_t rez) {
-  constexpr Notice kLinkDone = {{200, 150, 208, 30}, 0, 2, 0, false, 3, true,
-                                "  Нажмите любую клавишу"_cp};
-  message_box(kLinkDone, {rez == 0 ? "Данные прочитаны из ТАБЛО"_cp : " Данные записаны в ТАБЛО"_cp});
+  const char* text = rez == 0 ? "Данные прочитаны из ТАБЛО"_cp : " Данные записаны в ТАБЛО"_cp;
+  message_box(kLinkDone, {text});
 }
 
 void reset_link() {

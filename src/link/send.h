@@ -1,4 +1,5 @@
 #pragma once
+// Layer link/: the board link, and the access code that guards it and saving.
 // The exchange with the board as the operator meets it: the access code, the wait box while
 // the bytes move, and the box that tells how it ended.
 #include <cstdint>

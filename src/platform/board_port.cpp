@@ -181,8 +181,8 @@ BoardPort::Event BoardPort::receive(std::vector<std::uint8_t>& bytes, int timeou
 bool BoardPort::send(const std::uint8_t* bytes, std::size_t n) {
   while (n > 0) {
     if (master_ < 0) return false;
-    const ssize_t k = listener_ >= 0 ? ::send(master_, bytes, n, MSG_NOSIGNAL)
-                                     : ::write(master_, bytes, n);
+    const ssize_t k =
+        listener_ >= 0 ? ::send(master_, bytes, n, MSG_NOSIGNAL) : ::write(master_, bytes, n);
     if (k > 0) {
       bytes += k;
       n -= static_cast<std::size_t>(k);

@@ -1,4 +1,5 @@
 #pragma once
+// Layer platform/: what the operating system and SDL give the program, and nothing else reaches.
 // The board's end of a serial line, for a virtual board: a pseudo-terminal whose other end a
 // program opens as its serial device, or a TCP port that a program reaches as tcp://HOST:PORT.
 // Its waits also end when the virtual board is told to stop.
@@ -43,8 +44,8 @@ class BoardPort {
   bool fail(const std::string& what);
   bool prepare_stop();
 
-  int master_ = -1;   // the pseudo-terminal's master, or the connection
-  int keeper_ = -1;   // the pseudo-terminal's device held open
+  int master_ = -1;  // the pseudo-terminal's master, or the connection
+  int keeper_ = -1;  // the pseudo-terminal's device held open
   int listener_ = -1;
   int signals_ = -1;  // signalfd of SIGINT and SIGTERM
   int waker_ = -1;    // eventfd of `wake`

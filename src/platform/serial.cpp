@@ -134,8 +134,8 @@ bool SerialLine::open(const std::string& name) {
     return false;
   }
   // Raw: no echo, no line editing, no character translation, no flow control of either kind.
-  t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF |
-                 IXANY | INPCK);
+  t.c_iflag &=
+      ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY | INPCK);
   t.c_oflag &= ~OPOST;
   t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   // 8 data bits, no parity, 1 stop bit, the receiver on, the modem lines not waited for. DTR

@@ -1,4 +1,5 @@
 #pragma once
+// Layer platform/: what the operating system and SDL give the program, and nothing else reaches.
 // The serial line to the board as the operating system gives it: a serial device (a tty) set to
 // 9600 baud, 8 data bits, no parity, 1 stop bit, raw, DTR and RTS on; or tcp://HOST:PORT, a
 // serial line behind a device server (the same bytes over a plain TCP connection, the line

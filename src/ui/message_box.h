@@ -19,7 +19,8 @@ struct Notice {
 };
 
 // Shows `lines` one under the other (rows 10 pixels apart, from 7 below the box's top and 6 in
-// from its left; an empty line leaves its row free), the closing line in the next row, runs `after_texts` (when given), beeps, waits for any key with one raw read, beeps and
-// puts the screen back. Without memory for the box only the pop-up's own beep sounds.
+// from its left; an empty line leaves its row free), the closing line in the next row, runs
+// `after_texts` (when given), beeps, waits for any key with one raw read, beeps and puts the screen
+// back. Without memory for the box only the pop-up's own beep sounds.
 void message_box(const Notice& notice, std::initializer_list<const char*> lines,
                  void (*after_texts)() = nullptr);

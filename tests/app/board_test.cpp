@@ -148,8 +148,8 @@ TEST_F(BoardTool, FaultsGiveTheirExitCodesAndWriteNoFile) {
     const char* fault;
     int send_code, receive_code;
   } cases[] = {
-      {"silent", 3, 3},       {"wrong-first", 4, 4},        {"wrong-second", 4, 4},
-      {"wrong-third", 4, 4},  {"stall-after=3", 0, 3},      {"long", 0, 4},
+      {"silent", 3, 3},      {"wrong-first", 4, 4},   {"wrong-second", 4, 4},
+      {"wrong-third", 4, 4}, {"stall-after=3", 0, 3}, {"long", 0, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);

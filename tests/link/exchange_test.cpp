@@ -24,8 +24,8 @@ namespace {
 
 using test::Bytes;
 using test::Moment;
-using test::px;
 using test::ms_between;
+using test::px;
 using test::shows_text;
 using test::TestBoard;
 

@@ -1,5 +1,7 @@
 // The serial line on real pseudo-terminals and TCP connections: the line settings as another
 // program sees them, bytes both ways, the bound of every wait, devices that cannot be used.
+#include "platform/serial.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
@@ -14,7 +16,6 @@
 
 #include "platform/board_port.h"
 #include "platform/platform.h"
-#include "platform/serial.h"
 
 namespace {
 
@@ -23,8 +24,7 @@ using platform::LineResult;
 using platform::SerialLine;
 
 double ms_since(std::chrono::steady_clock::time_point from) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from)
-      .count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
 }
 
 // What `stty -a` says of the device, as any program reading its settings would find them.
@@ -81,7 +81,8 @@ TEST(SerialLine, MovesBytesBothWaysAndBoundsItsWaits) {
   SerialLine line;
   ASSERT_TRUE(line.open(board.name())) << line.error();
 
-  for (std::uint8_t b : {0xCC, 0x00, 0x0A, 0x11, 0x13, 0xFF}) EXPECT_EQ(line.put(b, 3000), LineResult::ok);
+  for (std::uint8_t b : {0xCC, 0x00, 0x0A, 0x11, 0x13, 0xFF})
+    EXPECT_EQ(line.put(b, 3000), LineResult::ok);
   std::vector<std::uint8_t> heard;
   while (heard.size() < 6 && board.receive(heard, 1000) == BoardPort::Event::bytes) {
   }
