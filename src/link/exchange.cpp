@@ -13,10 +13,15 @@ constexpr std::uint8_t kUpload = 0x24;    // "$"
 constexpr std::uint8_t kDownload = 0x34;  // "4"
 constexpr std::uint8_t kAccept = 0x55;    // "U"
 
+// What a serial device holds for the program at most.
+constexpr int kReceiverBytes = 4096;
+
 // Empties the receiver. The UART held at most one stale byte; a device holds all it got.
 void discard() {
-  do InPort();
-  while (flag_t == 0);
+  for (int i = 0; i < kReceiverBytes; ++i) {
+    InPort();
+    if (flag_t != 0) return;
+  }
 }
 
 bool sent(std::uint8_t byte) {

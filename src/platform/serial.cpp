@@ -235,11 +235,13 @@ SerialLine& serial_line(const std::string& name) {
 }
 
 void line_delay(int ms) {
-  if (!detail::state().clock.is_virtual()) {
-    delay(ms);
+  present();
+  Clock& clock = detail::state().clock;
+  if (!clock.is_virtual()) {
+    // Measured from now, not from the end of the last delay: the peer counts from now.
+    clock.wait_until(clock.now_us() + std::int64_t{ms} * 1000);
     return;
   }
-  present();
   const auto from = Steady::now();
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   account(from);

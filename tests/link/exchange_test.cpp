@@ -189,7 +189,7 @@ TEST_F(Exchange, F10MovesTheNextExchangeToTheOtherDevice) {
 }
 
 TEST_F(Exchange, SilentBoardIsToldAfterThreeSeconds) {
-  TestBoard board({});
+  TestBoard board(Bytes{});
   ASSERT_TRUE(board.ready());
   message("HELLO");
   const Bytes kept = buffer();
@@ -276,7 +276,9 @@ TEST_F(Exchange, DownloadLengths) {
       EXPECT_EQ(menu_stays_, c.menu_stays);
       EXPECT_EQ(xvost, c.length - 1);
       EXPECT_EQ(text_buf[c.length], 0);
-      if (c.length > 0) EXPECT_EQ(text_buf[c.length - 1], 'Z');
+      if (c.length > 0) {
+        EXPECT_EQ(text_buf[c.length - 1], 'Z');
+      }
     } else {
       EXPECT_FALSE(returned);
       EXPECT_TRUE(shows_data_error());
