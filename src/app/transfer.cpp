@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/command_line.h"
-#include "app/message_bytes.h"
+#include "files/message_file.h"
 #include "link/exchange.h"
 #include "link/parol.h"
 #include "platform/files.h"
@@ -86,8 +86,8 @@ int send(const std::vector<std::string>& args) {
   if (a.value("--code") != code) throw UsageError{"a wrong access code (--code=NNNN)"};
 
   std::vector<std::uint8_t> message;
-  if (const std::string why = read_message(r.file, message); !why.empty()) {
-    std::fprintf(stderr, "tabloctl send: %s: %s\n", r.file.c_str(), why.c_str());
+  if (const MessageRead read = read_message(r.file, message); read != MessageRead::ok) {
+    std::fprintf(stderr, "tabloctl send: %s: %s\n", r.file.c_str(), load_file_error().c_str());
     return kFailed;
   }
   message.push_back(0);

@@ -8,7 +8,7 @@
 
 #include "app/board_show.h"
 #include "app/command_line.h"
-#include "app/message_bytes.h"
+#include "files/message_file.h"
 #include "message/message_buffer.h"
 #include "platform/files.h"
 
@@ -180,8 +180,9 @@ int command(const std::vector<std::string>& args) {
   // The stored message of an earlier run, if there was one.
   std::vector<std::uint8_t> message;
   if (!settings.store.empty() && platform::path_exists(settings.store)) {
-    if (const std::string why = read_message(settings.store, message); !why.empty()) {
-      std::fprintf(stderr, "tabloctl board: %s: %s\n", settings.store.c_str(), why.c_str());
+    if (const MessageRead read = read_message(settings.store, message); read != MessageRead::ok) {
+      std::fprintf(stderr, "tabloctl board: %s: %s\n", settings.store.c_str(),
+                   load_file_error().c_str());
       return kFailed;
     }
   }

@@ -83,14 +83,15 @@ void put_tek_file() {
 
 const std::string& load_file_error() { return load_error; }
 
-int load_file(const char* buff) {
+MessageRead read_message(const std::string& path, std::vector<std::uint8_t>& bytes) {
+  bytes.clear();
   // Only a plain file is a message; a directory or a device would read as garbage or block.
-  load_error = platform::plain_file_problem(buff);
-  if (!load_error.empty()) return 1;
-  std::FILE* ft = std::fopen(buff, "rb");
+  load_error = platform::plain_file_problem(path);
+  if (!load_error.empty()) return MessageRead::unreadable;
+  std::FILE* ft = std::fopen(path.c_str(), "rb");
   if (!ft) {
     load_error = std::strerror(errno);
-    return 1;
+    return MessageRead::unreadable;
   }
   std::fseek(ft, 0, SEEK_END);
   const long size = std::ftell(ft);
@@ -98,24 +99,26 @@ int load_file(const char* buff) {
   if (size < 0 || size > kCapacity) {
     load_error = "too large for a message (" + std::to_string(size) + " bytes, at most " +
                  std::to_string(kCapacity) + ")";
-    too_large_box();
     std::fclose(ft);
-    return 1;
+    return MessageRead::too_large;
   }
   // Zero bytes carry nothing in a message file; the count is capped too, should the file
   // grow while it is read.
-  int k = 0;
-  for (int c; k < kCapacity && (c = std::fgetc(ft)) != EOF;)
-    if (c != 0) text_buf[k++] = static_cast<std::uint8_t>(c);
+  for (int c; static_cast<int>(bytes.size()) < kCapacity && (c = std::fgetc(ft)) != EOF;)
+    if (c != 0) bytes.push_back(static_cast<std::uint8_t>(c));
   std::fclose(ft);
-  text_buf[k] = 0;
-  clear_after(k);
+  return MessageRead::ok;
+}
+
+int load_file(const char* buff) {
+  std::vector<std::uint8_t> bytes;
+  switch (read_message(buff, bytes)) {
+    case MessageRead::unreadable: return 1;
+    case MessageRead::too_large: too_large_box(); return 1;
+    case MessageRead::ok: break;
+  }
+  replace_message(bytes.data(), static_cast<int>(bytes.size()));
   yes_edit = 0;
-  golova = 0;
-  adr_text = 0;
-  curx = 50;
-  cury = 50;
-  xvost = static_cast<std::int16_t>(k - 1);
   return 0;
 }
 
