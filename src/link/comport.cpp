@@ -52,3 +52,8 @@ std::uint8_t OutPort(std::uint8_t dano) {
 std::uint8_t InPort() { return receive(0); }
 
 std::uint8_t InPortW() { return receive(kLineWaitMs); }
+
+void reset_comport() {
+  device.clear();
+  flag_t = 1;
+}

@@ -19,3 +19,6 @@ std::uint8_t OutPort(std::uint8_t dano);
 std::uint8_t InPort();
 // Waits at most 3 s for a received byte: the byte with flag_t 0, or 0 with flag_t 1.
 std::uint8_t InPortW();
+
+// The driver's state back to its start: no port set up, flag_t 1.
+void reset_comport();

@@ -77,7 +77,7 @@ void end_load_tablo(std::uint8_t rez) {
 }
 
 void reset_link() {
-  flag_t = 1;
+  reset_comport();
   ch_com = 0;
   blkwait.save.reset();
 }
