@@ -32,10 +32,12 @@ std::atomic<bool> ended{false};     // the board was told to stop
 bool closed = false;    // the window's close button (Alt-X) was pressed
 bool stopping = false;  // the play has been asked to stop
 
-// Whether the play should make way: a new message, the end of the board, the window closed.
+// Whether the play should make way: a new message, the end of the board, the window closed
+// (also while the play itself took the keys) or Alt-X.
 bool stop_wanted() {
   for (int k; (k = inkey()) != 0;)
     if (k == key::AltX) closed = true;
+  if (platform::take_close_request()) closed = true;
   return fresh || ended || closed;
 }
 
