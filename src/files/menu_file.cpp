@@ -9,6 +9,7 @@
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
 #include "link/parol.h"
+#include "link/send.h"
 #include "message/message_buffer.h"
 #include "platform/cp866.h"
 #include "ui/keyboard.h"
@@ -101,9 +102,11 @@ void menu_file() {
           close_with_beep(box);
           return;
         case 6:
-          // "Читать из табло": the board link's download comes here. When the board does not
-          // answer in time the menu stays open; otherwise it closes as after an insertion.
-          break;
+          // When the board does not answer in time the menu stays open; otherwise it closes as
+          // after an insertion.
+          if (load_tablo() != 0) break;
+          close_and_redraw(box);
+          return;
       }
     }
   }

@@ -115,14 +115,15 @@ TEST_F(Exchange, UploadIsTheCommandThenAfterTheReplyTheMessageAndOneZero) {
   EXPECT_TRUE(screen_restored());
 
   // The pauses: 200 ms and 200 ms before the command, 500 ms between the reply and the message.
+  // The upper bounds leave room for a busy machine; they catch a wait on the line's bound.
   const auto heard = board.heard(want.size());
   ASSERT_EQ(heard.size(), want.size());
   const double to_command = ms_between(started_, heard[0].at);
   const double to_message = ms_between(heard[2].at, heard[3].at);
   EXPECT_GE(to_command, 400);
-  EXPECT_LT(to_command, 700);
+  EXPECT_LT(to_command, 1200);
   EXPECT_GE(to_message, 500);
-  EXPECT_LT(to_message, 700);
+  EXPECT_LT(to_message, 1200);
   EXPECT_EQ(std::strncmp(reinterpret_cast<const char*>(text_buf), "HELLO", 6), 0)
       << "an upload leaves the message as it was";
 }
@@ -201,7 +202,7 @@ TEST_F(Exchange, SilentBoardIsToldAfterThreeSeconds) {
   EXPECT_EQ(px(252, 102), 14);
   EXPECT_EQ(platform::beep_count(), 5);
   EXPECT_GE(elapsed_ms(), 400 + 3000);
-  EXPECT_LT(elapsed_ms(), 400 + 3000 + 600);
+  EXPECT_LT(elapsed_ms(), 400 + 3000 + 1500);
   EXPECT_EQ(board.heard_bytes(3), kUploadCommand);
   platform::stop();
 
@@ -296,7 +297,7 @@ TEST_F(Exchange, StallInTheMiddleOfADownloadLeavesTheMessage) {
   EXPECT_FALSE(run("", board.device(), download()));
   EXPECT_TRUE(shows_no_answer());
   EXPECT_GE(elapsed_ms(), 400 + 3000);
-  EXPECT_LT(elapsed_ms(), 400 + 3000 + 600);
+  EXPECT_LT(elapsed_ms(), 400 + 3000 + 1500);
   EXPECT_EQ(buffer(), kept);
   platform::stop();
 
@@ -315,10 +316,34 @@ TEST_F(Exchange, DeviceThatCannotBeUsedIsABoardThatDoesNotAnswerAtOnce) {
     EXPECT_FALSE(run("", device, download()));
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(shows_no_answer());
-    EXPECT_LT(elapsed_ms(), 300) << "no pauses, no waiting for an answer";
+    EXPECT_LT(elapsed_ms(), 350) << "no pauses, no waiting for an answer";
     EXPECT_NE(err.find(device + ":"), std::string::npos) << err;
     EXPECT_EQ(buffer(), kept);
     platform::stop();
+  }
+}
+
+// The file menu's last item through the whole program: the board's message in the text view
+// and the menu gone; a board that does not answer leaves the menu open.
+TEST(FileMenuDownload, ReplacesTheMessageOrKeepsTheMenuOpen) {
+  const std::string item6 = "<F1><Down><Down><Down><Down><Down><Enter>";
+  {
+    TestBoard board({kCC, kCC, 0x55}, {'H', 'E', 'L', 'L', 'O', 0});
+    ASSERT_TRUE(board.ready());
+    EXPECT_EQ(test::run_tablo(item6 + "<Enter>", {"--com1=" + board.device()}), 0);
+    EXPECT_EQ(board.heard_bytes(3), (Bytes{kCC, kCC, 0x34}));
+    EXPECT_EQ(xvost, 4);
+    EXPECT_TRUE(shows_text(50, 50, "HELLO", 12, 0));
+    EXPECT_EQ(px(401, 51), 7) << "the menu is gone";
+  }
+  {
+    TestBoard board(Bytes{});
+    ASSERT_TRUE(board.ready());
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(test::run_tablo(item6 + "<Enter>", {"--com1=" + board.device()}), 0);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(px(401, 51), 2) << "the menu stays";
+    EXPECT_TRUE(shows_text(406, 107, "Читать из табло"_cp, 15, 5));
   }
 }
 

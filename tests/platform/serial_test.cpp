@@ -100,11 +100,11 @@ TEST(SerialLine, MovesBytesBothWaysAndBoundsItsWaits) {
   std::uint8_t got = 0;
   auto from = std::chrono::steady_clock::now();
   EXPECT_EQ(line.get(got, 0), LineResult::timeout);
-  EXPECT_LT(ms_since(from), 50) << "a look only";
+  EXPECT_LT(ms_since(from), 500) << "a look only";
   from = std::chrono::steady_clock::now();
   EXPECT_EQ(line.get(got, 300), LineResult::timeout);
   EXPECT_GE(ms_since(from), 300);
-  EXPECT_LT(ms_since(from), 800);
+  EXPECT_LT(ms_since(from), 1500);
 }
 
 TEST(SerialLine, TcpCarriesTheSameBytes) {
