@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/led_look.h"
+#include "app/plain_text.h"
 #include "editor/text_view.h"
 #include "files/message_file.h"
 #include "fonts/fonts.h"
@@ -48,24 +50,36 @@ void on_present(std::uint32_t clock_ms) {
   frames.push_back(std::move(frame));
 }
 
+// A lit LED on the editor's board.
+constexpr int kLitLed = 12;
+
 struct Request {
   std::string file;
+  bool text = false;  // the file holds the text form
   int from = 0;
   std::string gif;
+  bool leds = false;  // the GIF in the LED look
   std::string frames;
   int scale = 3;
 };
 
 Request parse(const std::vector<std::string>& args) {
-  const Arguments a(args, {}, {"--from", "--gif", "--frames", "--scale"});
+  const Arguments a(args, {"--text"}, {"--from", "--gif", "--look", "--frames", "--scale"});
   Request r;
   r.from = a.number("--from", 0, kCapacity, 0);
   r.gif = a.value("--gif").value_or("");
+  const std::string look = a.value("--look").value_or("screen");
+  if (look != "screen" && look != "leds")
+    throw UsageError{"--look is screen (the editor's picture) or leds, not '" + look + "'"};
+  if (a.has("--look") && r.gif.empty())
+    throw UsageError{"--look draws the GIF: name it with --gif"};
+  r.leds = look == "leds";
   r.frames = a.value("--frames").value_or("");
   r.scale = a.number("--scale", 1, 16, 3);
   if (a.words().empty()) throw UsageError{"no message file named"};
   if (a.words().size() > 1) throw UsageError{"one message file only"};
   r.file = a.words()[0];
+  r.text = a.has("--text");
   return r;
 }
 
@@ -91,17 +105,25 @@ int delay_cs(const Play& play, std::size_t k) {
   return static_cast<int>((end + 5) / 10) - static_cast<int>((play.frames[k].at_ms + 5) / 10);
 }
 
-bool write_gif(const Play& play, const std::string& path, int scale) {
+// The board's picture `scale` times its size, every pixel a square of pixels.
+std::vector<std::uint8_t> enlarged(const std::vector<std::uint8_t>& px, int scale) {
+  std::vector<std::uint8_t> big(kFrameBytes * scale * scale);
+  for (int y = 0; y < kHeight * scale; ++y)
+    for (int x = 0; x < kWidth * scale; ++x)
+      big[static_cast<std::size_t>(y * kWidth * scale + x)] =
+          px[static_cast<std::size_t>(y / scale * kWidth + x / scale)];
+  return big;
+}
+
+bool write_gif(const Play& play, const std::string& path, int scale, bool leds) {
   platform::GifWriter gif;
   if (!gif.open(path, kWidth * scale, kHeight * scale, true)) return false;
-  std::vector<std::uint8_t> big(kFrameBytes * scale * scale);
+  const PaletteData colours = leds ? led_look::palette(palette.c[kLitLed]) : palette;
   for (std::size_t k = 0; k < play.frames.size(); ++k) {
     const auto& px = play.frames[k].pixels;
-    for (int y = 0; y < kHeight * scale; ++y)
-      for (int x = 0; x < kWidth * scale; ++x)
-        big[static_cast<std::size_t>(y * kWidth * scale + x)] =
-            px[static_cast<std::size_t>(y / scale * kWidth + x / scale)];
-    if (!gif.add_frame(big.data(), palette, delay_cs(play, k))) return false;
+    const std::vector<std::uint8_t> big =
+        leds ? led_look::draw(px.data(), kWidth, kHeight, scale) : enlarged(px, scale);
+    if (!gif.add_frame(big.data(), colours, delay_cs(play, k))) return false;
   }
   return gif.close();
 }
@@ -124,6 +146,17 @@ bool write_frames(const Play& play, const std::string& dir) {
 }
 
 }  // namespace
+
+PlayStage::PlayStage() {
+  platform::Options options;
+  options.video = platform::Video::headless;
+  platform::start(options);
+  reset_program_state();
+  read_fonts();
+  res640();
+}
+
+PlayStage::~PlayStage() { platform::stop(); }
 
 bool load_for_play(const std::string& path) {
   if (load_file(path.c_str()) != 0) return false;
@@ -159,21 +192,20 @@ Play play_from(int from) {
 
 int command(const std::vector<std::string>& args) {
   const Request r = parse(args);
-  if (const std::string why = unreadable(r.file); !why.empty()) {
+  std::vector<std::uint8_t> message;
+  if (r.text) {
+    if (const int code = plain_text::read_text("render", r.file, message); code != kDone)
+      return code;
+  } else if (const std::string why = unreadable(r.file); !why.empty()) {
     std::fprintf(stderr, "tabloctl render: %s\n", why.c_str());
     return kFailed;
   }
 
-  platform::Options options;
-  options.video = platform::Video::headless;
-  platform::start(options);
-  struct StopAtEnd {
-    ~StopAtEnd() { platform::stop(); }
-  } stop_at_end;
-  reset_program_state();
-  read_fonts();
-  res640();
-  if (!load_for_play(r.file)) {
+  const PlayStage stage;
+  if (r.text) {
+    replace_message(message.data(), static_cast<int>(message.size()));
+    open_for_editing();
+  } else if (!load_for_play(r.file)) {
     std::fprintf(stderr, "tabloctl render: %s: cannot be loaded\n", r.file.c_str());
     return kFailed;
   }
@@ -184,7 +216,7 @@ int command(const std::vector<std::string>& args) {
 
   const Play play = play_from(r.from);
 
-  if (!r.gif.empty() && !write_gif(play, r.gif, r.scale)) {
+  if (!r.gif.empty() && !write_gif(play, r.gif, r.scale, r.leds)) {
     std::fprintf(stderr, "tabloctl render: cannot write %s\n", r.gif.c_str());
     return kFailed;
   }

@@ -24,17 +24,27 @@ struct Play {
   std::uint32_t total_ms = 0;
 };
 
+// A headless run of the program to play messages in, for as long as it lives: the platform
+// started, the program's state fresh, the fonts read, the screen mode set.
+struct PlayStage {
+  PlayStage();
+  ~PlayStage();
+  PlayStage(const PlayStage&) = delete;
+  PlayStage& operator=(const PlayStage&) = delete;
+};
+
 // Loads a message file and gives it the form the editor plays it in (end slot, zeros after).
-// False when it cannot be loaded; needs a started platform run.
+// False when it cannot be loaded; needs a PlayStage.
 bool load_for_play(const std::string& path);
 
 // Plays the message now in the buffer (in its editing form) from the cursor at `from`, on a
-// dark board, in the platform's current run. Needs the fonts read.
+// dark board. Needs a PlayStage.
 Play play_from(int from);
 
-// The command: `render FILE [--from=N] [--gif=OUT.gif] [--frames=DIR] [--scale=S]`. Prints
-// what went wrong on stderr and returns kDone or kFailed; throws UsageError for a bad command
-// line (also --from past the end slot).
+// The command: `render FILE [--text] [--from=N] [--gif=OUT.gif] [--look=leds] [--frames=DIR]
+// [--scale=S]`. Prints what went wrong on stderr and returns kDone, kFailed or, for a text that
+// is no message, plain_text::kNotAMessage; throws UsageError for a bad command line (also --from
+// past the end slot).
 int command(const std::vector<std::string>& args);
 
 }  // namespace render

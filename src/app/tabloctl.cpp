@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/plain_text.h"
 #include "app/render.h"
 #include "app/transfer.h"
 #include "app/virtual_board.h"
@@ -121,10 +122,12 @@ const Command commands[] = {
      "wide; --bold widens every stroke one dot to the right",
      cmd_psf2fon},
     {"splash", "OUT.pcx", "draw the start-up picture (zv.pcx) with font 0 (fon0.fon)", cmd_splash},
-    {"render", "FILE [--from=N] [--gif=OUT.gif] [--frames=DIR] [--scale=S]",
-     "play a message file on the board as F5 in the editor plays it, from byte N (0), in "
-     "virtual time; --gif writes the play as an animated GIF (scale S, 3), --frames one PNG "
-     "of the board per frame and timeline.txt; prints the play's length",
+    {"render", "FILE [--text] [--from=N] [--gif=OUT.gif] [--look=leds] [--frames=DIR] [--scale=S]",
+     "play a message file (--text: its text form, - for the standard input) on the board as F5 "
+     "in the editor plays it, from byte N (0), in virtual time; --gif writes the play as an "
+     "animated GIF (scale S, 3), --look=leds draws it as a real board looks, --frames one PNG "
+     "of the board per frame and timeline.txt; prints the play's length; exit code 3: the text "
+     "is not a message",
      [](const Args& args) { return render::command(args); }},
     {"board", "(--pty | --listen=HOST:PORT) [--store=FILE] [--show] [--log] [--fault=F]",
      "a virtual board: --pty prints the device of a pseudo-terminal, --listen serves "
@@ -140,6 +143,16 @@ const Command commands[] = {
      "download the board's message into FILE (written only when the whole message came); exit "
      "code 3: no answer, 4: a wrong answer or a message too long",
      [](const Args& args) { return transfer::receive(args); }},
+    {"dump", "FILE", "write a message file as text: characters as themselves, codes in braces",
+     plain_text::dump},
+    {"compose", "TEXT|- OUT.$$$",
+     "make a message file from its text (- for the standard input); OUT is replaced only by a "
+     "whole new file; exit code 3: the text is not a message",
+     plain_text::compose},
+    {"check", "FILE",
+     "the size of a message file, its play's length, its effects and fonts, and warnings; exit "
+     "code 5 when there are warnings",
+     plain_text::check},
 };
 
 void print_usage(std::FILE* to) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp866.h"
 #include "platform/png_writer.h"
 #include "simulator/board_support.h"
 #include "support/run.h"
@@ -17,10 +18,7 @@ namespace {
 
 using namespace simtest;
 
-struct Result {
-  int code = -1;
-  std::string out, err;
-};
+using Result = test::CommandResult;
 
 std::string slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -29,16 +27,10 @@ std::string slurp(const std::string& path) {
   return s.str();
 }
 
-Result run(const std::string& command) {
-  const std::string dir = test::temp_dir();
-  const int status = std::system((command + " >" + dir + "/out 2>" + dir + "/err").c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir + "/out"), slurp(dir + "/err")};
-}
-
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
 Result render(const std::string& args) {
-  return run(std::string(TABLO_TABLOCTL_EXE) + " render " + args);
+  return test::run_command(std::string(TABLO_TABLOCTL_EXE) + " render " + args);
 }
 
 std::string message_file(const std::string& bytes) {
@@ -60,17 +52,19 @@ int printed_frames(const std::string& out) {
 
 bool have_identify() { return std::system("identify -version >/dev/null 2>&1") == 0; }
 
-// Frame count, width, height and the sum of the delays (ms) of a GIF, as ImageMagick sees it.
+// Frame count, width, height and the delays (ms) of a GIF, as ImageMagick sees it.
 struct GifFacts {
   int frames = 0, width = 0, height = 0, total_ms = 0;
+  std::vector<int> delays_ms;
 };
 GifFacts identify(const std::string& gif) {
-  const Result r = run("identify -format '%T %W %H\\n' " + quoted(gif));
+  const Result r = test::run_command("identify -format '%T %W %H\\n' " + quoted(gif));
   GifFacts f;
   std::istringstream lines(r.out);
   for (int cs, w, h; lines >> cs >> w >> h;) {
     ++f.frames;
     f.total_ms += 10 * cs;
+    f.delays_ms.push_back(10 * cs);
     f.width = w;
     f.height = h;
   }
@@ -95,6 +89,42 @@ TEST(Render, WritesAGifWhoseDelaysAreThePlay) {
     EXPECT_EQ(f.width, 289 * scale);
     EXPECT_EQ(f.height, 24 * scale);
   }
+}
+
+TEST(Render, TheLedLookHasTheFramesAndTimesOfTheEditorsPicture) {
+  if (!have_identify()) GTEST_SKIP() << "ImageMagick's identify is not installed";
+  const std::string file = message_file(std::string("\x1E") + "Скидки 20 % AB"_cp);
+  const std::string screen = test::temp_dir() + "/screen.gif";
+  const std::string leds = test::temp_dir() + "/leds.gif";
+  const Result s = render(quoted(file) + " --gif=" + quoted(screen));
+  const Result l = render(quoted(file) + " --gif=" + quoted(leds) + " --look=leds");
+  ASSERT_EQ(s.code, 0) << s.err;
+  ASSERT_EQ(l.code, 0) << l.err;
+  EXPECT_EQ(l.out, s.out);
+  const GifFacts a = identify(screen), b = identify(leds);
+  EXPECT_GT(a.frames, 1);
+  EXPECT_EQ(b.delays_ms, a.delays_ms);
+  EXPECT_EQ(b.width, a.width);
+  EXPECT_EQ(b.height, a.height);
+}
+
+TEST(Render, PlaysTheTextFormFromAFileOrTheStandardInput) {
+  const std::string dir = test::temp_dir();
+  std::ofstream(dir + "/m.txt") << "{Шторка}Скидки 20 % {}\nи дальше\n";
+  const Result file = render(quoted(message_file(std::string("\x1E") + "Скидки 20 % и дальше"_cp)));
+  const Result text = render("--text " + quoted(dir + "/m.txt"));
+  const Result piped = render("--text - <" + quoted(dir + "/m.txt"));
+  ASSERT_EQ(file.code, 0) << file.err;
+  EXPECT_EQ(text.code, 0) << text.err;
+  EXPECT_EQ(piped.code, 0) << piped.err;
+  EXPECT_EQ(text.out, file.out);
+  EXPECT_EQ(piped.out, file.out);
+
+  std::ofstream(dir + "/bad.txt") << "ab\n{Шторка}{Штора}";
+  const Result bad = render("--text " + quoted(dir + "/bad.txt"));
+  EXPECT_EQ(bad.code, 3);
+  EXPECT_NE(bad.err.find("bad.txt:2:9: unknown name {Штора}"), std::string::npos) << bad.err;
+  EXPECT_EQ(bad.out, "");
 }
 
 TEST(Render, WritesOnePngPerFrameAndTheTimeline) {
@@ -169,6 +199,9 @@ TEST(Render, RefusesWhatItCannotDo) {
       {quoted(ok) + " --gif=", 2, "--gif"},
       {quoted(ok) + " --gif=" + quoted(dir + "/no/such/dir/a.gif"), 1, "cannot write"},
       {quoted(ok) + " --frames=" + quoted(big), 1, "cannot write the frames"},
+      {quoted(ok) + " --gif=" + quoted(dir + "/a.gif") + " --look=round", 2, "--look"},
+      {quoted(ok) + " --look=leds", 2, "--look draws the GIF"},
+      {"--text " + quoted(dir + "/missing.txt"), 1, "no such file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

@@ -1,6 +1,7 @@
 #include "support/run.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -25,6 +26,18 @@ int run_tablo(const std::string& keys, const std::vector<std::string>& args,
   const int code = tablo_main(static_cast<int>(words.size()), argv.data());
   std::filesystem::current_path(cwd);
   return code;
+}
+
+CommandResult run_command(const std::string& command) {
+  const std::string dir = temp_dir();
+  const int status = std::system((command + " >" + dir + "/out 2>" + dir + "/err").c_str());
+  const auto text = [&](const char* name) {
+    const std::vector<std::uint8_t> b = read_bytes(dir + "/" + name);
+    return std::string(b.begin(), b.end());
+  };
+  CommandResult r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, text("out"), text("err")};
+  std::filesystem::remove_all(dir);
+  return r;
 }
 
 std::string data_dir() { return TABLO_DATA_DIR; }

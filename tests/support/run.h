@@ -15,6 +15,14 @@ namespace test {
 int run_tablo(const std::string& keys, const std::vector<std::string>& args = {},
               const platform::Machine& machine = {});
 
+// What a shell command did: its exit code (-1 when it did not exit), its standard output and its
+// error stream.
+struct CommandResult {
+  int code = -1;
+  std::string out, err;
+};
+CommandResult run_command(const std::string& command);
+
 // The directory of the committed data files (fonts, splash, examples).
 std::string data_dir();
 

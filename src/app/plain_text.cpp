@@ -1,0 +1,180 @@
+#include "app/plain_text.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "app/command_line.h"
+#include "app/render.h"
+#include "message/message_buffer.h"
+#include "message/message_check.h"
+#include "message/text_form.h"
+#include "platform/cp866.h"
+#include "platform/files.h"
+
+namespace plain_text {
+
+namespace {
+
+// More than the text form of any message takes, or any message file holds; what is longer is
+// not read to its end.
+constexpr std::size_t kMaxText = std::size_t{1} << 20;
+constexpr std::size_t kMaxFile = std::size_t{1} << 20;
+
+// Reads `f` to its end into `into`, but never more than `limit` + 1 bytes. False on a read error.
+bool read_all(std::FILE* f, std::size_t limit, std::string& into) {
+  char chunk[65536];
+  while (into.size() <= limit) {
+    const std::size_t n = std::fread(chunk, 1, sizeof chunk, f);
+    into.append(chunk, n);
+    if (n < sizeof chunk) break;
+  }
+  return std::ferror(f) == 0;
+}
+
+// Opens the plain file `path` for reading, or says on stderr why it cannot be read.
+std::FILE* open_plain(const char* command, const std::string& path) {
+  const char* why = !platform::path_exists(path)       ? "no such file"
+                    : !platform::plain_file_size(path) ? "not a plain file"
+                                                       : nullptr;
+  std::FILE* f = why == nullptr ? std::fopen(path.c_str(), "rb") : nullptr;
+  if (f == nullptr && why == nullptr) why = std::strerror(errno);
+  if (why != nullptr) std::fprintf(stderr, "tabloctl %s: %s: %s\n", command, path.c_str(), why);
+  return f;
+}
+
+// The bytes of a message file, zero bytes included; nothing (and why on stderr) when it cannot
+// be read.
+std::optional<std::vector<std::uint8_t>> read_message_file(const char* command,
+                                                           const std::string& path) {
+  std::FILE* f = open_plain(command, path);
+  if (f == nullptr) return std::nullopt;
+  std::string bytes;
+  const bool read = read_all(f, kMaxFile, bytes);
+  std::fclose(f);
+  if (!read || bytes.size() > kMaxFile) {
+    std::fprintf(stderr, "tabloctl %s: %s: %s\n", command, path.c_str(),
+                 read ? "far too large to be a message file" : "cannot be read");
+    return std::nullopt;
+  }
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+// Standard output is the command's result: a write that fails is a failed command.
+int finish_output(const char* command) {
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return kDone;
+  std::fprintf(stderr, "tabloctl %s: cannot write the standard output: %s\n", command,
+               std::strerror(errno));
+  return kFailed;
+}
+
+std::string seconds(std::uint32_t ms) {
+  const std::uint32_t tenths = (ms + 50) / 100;
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s";
+}
+
+}  // namespace
+
+int read_text(const char* command, const std::string& name, std::vector<std::uint8_t>& message) {
+  const bool from_stdin = name == "-";
+  const std::string shown = from_stdin ? "stdin" : name;
+  std::FILE* f = from_stdin ? stdin : open_plain(command, name);
+  if (f == nullptr) return kFailed;
+  std::string text;
+  const bool read = read_all(f, kMaxText, text);
+  if (!from_stdin) std::fclose(f);
+  if (!read) {
+    std::fprintf(stderr, "tabloctl %s: %s: cannot be read\n", command, shown.c_str());
+    return kFailed;
+  }
+  if (text.size() > kMaxText) {
+    std::fprintf(stderr, "tabloctl %s: %s: more text than any message takes\n", command,
+                 shown.c_str());
+    return kNotAMessage;
+  }
+  text_form::Composed composed = text_form::compose(text);
+  for (const auto& e : composed.errors)
+    std::fprintf(stderr, "%s:%d:%d: %s\n", shown.c_str(), e.line, e.column, e.what.c_str());
+  if (!composed.errors.empty()) {
+    std::fprintf(stderr, "tabloctl %s: %s is not a message\n", command, shown.c_str());
+    return kNotAMessage;
+  }
+  message = std::move(composed.message);
+  return kDone;
+}
+
+int dump(const std::vector<std::string>& args) {
+  const Arguments a(args, {});
+  if (a.words().size() != 1) throw UsageError{"expected one message file"};
+  const std::string& path = a.words()[0];
+  auto file = read_message_file("dump", path);
+  if (!file) return kFailed;
+  if (file->size() > static_cast<std::size_t>(kCapacity))
+    std::fprintf(stderr, "tabloctl dump: %s: %zu bytes, more than the %d the editor loads\n",
+                 path.c_str(), file->size(), kCapacity);
+  if (const std::size_t zeros = std::erase(*file, 0); zeros > 0)
+    std::fprintf(stderr, "tabloctl dump: %s: %zu zero bytes left out, as loading leaves them\n",
+                 path.c_str(), zeros);
+  const std::string text = text_form::dump(*file);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return finish_output("dump");
+}
+
+int compose(const std::vector<std::string>& args) {
+  const Arguments a(args, {});
+  if (a.words().size() != 2)
+    throw UsageError{"expected the text (- for the standard input) and the message file to write"};
+  std::vector<std::uint8_t> message;
+  if (const int code = read_text("compose", a.words()[0], message); code != kDone) return code;
+  const std::string& out = a.words()[1];
+  if (const std::string why = platform::write_file(out, message); !why.empty()) {
+    std::fprintf(stderr, "tabloctl compose: %s: %s\n", out.c_str(), why.c_str());
+    return kFailed;
+  }
+  return kDone;
+}
+
+int check(const std::vector<std::string>& args) {
+  const Arguments a(args, {});
+  if (a.words().size() != 1) throw UsageError{"expected one message file"};
+  const std::string& path = a.words()[0];
+  auto file = read_message_file("check", path);
+  if (!file) return kFailed;
+  const message_check::Report report = message_check::check(*file);
+
+  std::string played = "not played";
+  if (!report.too_large) {
+    const render::PlayStage stage;
+    std::erase(*file, 0);
+    replace_message(file->data(), static_cast<int>(file->size()));
+    open_for_editing();
+    played = "plays in " + seconds(render::play_from(0).total_ms);
+  }
+  const int room = kCapacity - report.size;
+  std::printf("%s: %d bytes of %d (%d %s), %s\n", path.c_str(), report.size, kCapacity,
+              room < 0 ? -room : room, room < 0 ? "over" : "free", played.c_str());
+
+  std::string effects;
+  for (int row = 0; row <= max_box_text; ++row)
+    if (const int n = report.effects[static_cast<std::size_t>(row)]; n > 0)
+      effects += (effects.empty() ? "" : ", ") + std::string("\"") + cp866::to_utf8(rezim[row].k) +
+                 "\" " + std::to_string(n);
+  std::printf("effects: %s\n", effects.empty() ? "none" : effects.c_str());
+  std::string fonts;
+  for (int f = 0; f < 4; ++f)
+    if (report.fonts[static_cast<std::size_t>(f)])
+      fonts += (fonts.empty() ? "" : ", ") + std::to_string(f);
+  std::printf("fonts: %s\n", fonts.empty() ? "none" : fonts.c_str());
+
+  for (const auto& w : report.warnings) {
+    if (w.at >= 0)
+      std::printf("warning: byte %d: %s\n", w.at, w.what.c_str());
+    else
+      std::printf("warning: %s\n", w.what.c_str());
+  }
+  const int code = finish_output("check");
+  return code != kDone || report.warnings.empty() ? code : kWarnings;
+}
+
+}  // namespace plain_text
