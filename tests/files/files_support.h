@@ -11,6 +11,7 @@
 #include "message/message_buffer.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "support/in_directory.h"
 #include "support/run.h"
 #include "support/screen.h"
 
@@ -42,18 +43,8 @@ inline bool zero_after_message() {
 }
 
 // Each test works in a fresh directory of its own, which the program takes as its own.
-class InDirectory : public ::testing::Test {
+class InDirectory : public test::InDirectory {
  protected:
-  void SetUp() override {
-    cwd_ = fs::current_path();
-    dir_ = test::temp_dir();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    platform::write_file_fail_next(0);
-    fs::current_path(cwd_);
-  }
-
   // Runs the program on `keys` (with FILE when given) and requires exit code 0.
   static void run(const std::string& keys, const std::vector<std::string>& args = {}) {
     ASSERT_EQ(test::run_tablo(keys, args), 0);
@@ -71,8 +62,6 @@ class InDirectory : public ::testing::Test {
     test::write_bytes(name, content);
   }
   static std::vector<std::uint8_t> read(const std::string& name) { return test::read_bytes(name); }
-
-  fs::path cwd_, dir_;
 };
 
 }  // namespace ftest

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/cp866.h"
+#include "support/in_directory.h"
 #include "support/run.h"
 
 namespace fs = std::filesystem;
@@ -21,17 +22,8 @@ using test::read_bytes;
 using test::write_bytes;
 
 // Each test works in a fresh directory of its own, as the program works in its directory.
-class InDirectory : public ::testing::Test {
+class InDirectory : public test::InDirectory {
  protected:
-  void SetUp() override {
-    cwd_ = fs::current_path();
-    dir_ = test::temp_dir();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    platform::write_file_fail_next(0);
-    fs::current_path(cwd_);
-  }
   static std::vector<std::string> shown(const std::vector<platform::ListedFile>& files) {
     std::vector<std::string> out;
     for (const auto& f : files) out.push_back(f.shown);
@@ -44,7 +36,6 @@ class InDirectory : public ::testing::Test {
     std::sort(out.begin(), out.end());
     return out;
   }
-  fs::path cwd_, dir_;
 };
 
 using ListFiles = InDirectory;
