@@ -1,5 +1,6 @@
 #include "platform/key_script.h"
 
+#include <charconv>
 #include <stdexcept>
 
 #include "platform/cp866.h"
@@ -101,16 +102,13 @@ std::vector<ScriptKey> parse_key_script(std::string_view script) {
     pos = close + 1;
     if (name.starts_with('+')) {
       const std::string_view digits = name.substr(1);
-      std::uint64_t ms = 0;
-      bool ok = !digits.empty() && digits.size() <= 9;
-      for (char d : digits) {
-        if (d < '0' || d > '9') ok = false;
-        ms = ms * 10 + static_cast<std::uint64_t>(d - '0');
-      }
-      if (!ok || ms > kMaxHoldMs)
+      std::uint32_t ms = 0;
+      const char* end = digits.data() + digits.size();
+      const auto [p, ec] = std::from_chars(digits.data(), end, ms);
+      if (digits.empty() || ec != std::errc{} || p != end || ms > kMaxHoldMs)
         throw std::invalid_argument("key script: bad hold <" + std::string(name) +
                                     "> (milliseconds, at most a day)");
-      due = static_cast<std::uint32_t>(ms);
+      due = ms;
       continue;
     }
     if (lower(name) == "close") {

@@ -1,7 +1,12 @@
 // The command line of `tablo` and the settings it takes from the environment.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,24 +27,50 @@ Video video_named(std::string_view name, const std::string& where) {
 
 int scale_of(const std::string& text) {
   int n = 0;
-  bool ok = !text.empty() && text.size() <= 2;
-  for (char c : text) {
-    if (c < '0' || c > '9') ok = false;
-    n = n * 10 + (c - '0');
-  }
-  if (!ok || n < 1 || n > 16)
+  const char* end = text.data() + text.size();
+  const auto [p, ec] = std::from_chars(text.data(), end, n);
+  if (text.empty() || ec != std::errc{} || p != end || n < 1 || n > 16)
     throw std::invalid_argument("--scale: '" + text + "' is not a whole number from 1 to 16");
   return n;
 }
 
+// A key script is typed by hand; a file much larger than any such script is not one.
+constexpr off_t kMaxScriptBytes = 1 << 20;
+
+// Reads the script of --keys=@FILE: a regular file only (a device or a pipe could give bytes
+// without end or none at all), and not larger than a script ever is.
+std::string script_file(const std::string& path) {
+  auto refuse = [&](const std::string& why) {
+    return std::invalid_argument("--keys: cannot read the key script file '" + path + "': " + why);
+  };
+  // Not blocking, so that opening a pipe does not wait for a writer before it can be refused.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw refuse(std::strerror(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) throw refuse(std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) throw refuse("not a regular file");
+  if (st.st_size > kMaxScriptBytes)
+    throw refuse("larger than " + std::to_string(kMaxScriptBytes) + " bytes");
+  std::string text;
+  char chunk[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw refuse(std::strerror(errno));
+    if (n == 0) return text;
+    text.append(chunk, static_cast<std::size_t>(n));
+    // The file may grow while it is read.
+    if (text.size() > static_cast<std::size_t>(kMaxScriptBytes))
+      throw refuse("larger than " + std::to_string(kMaxScriptBytes) + " bytes");
+  }
+}
+
 std::string script_of(const std::string& value) {
-  if (!value.starts_with('@')) return value;
-  const std::string path = value.substr(1);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::invalid_argument("--keys: cannot read the key script file '" + path + "'");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return value.starts_with('@') ? script_file(value.substr(1)) : value;
 }
 
 const char* env(const char* name) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -105,6 +106,10 @@ TEST_F(OptionsTest, BadOptionsAreRefused) {
       "--keys",
       "--keys=<Nope>",
       "--keys=@/nonexistent/keys.txt",
+      // Numbers far beyond any integer are refused, not wrapped.
+      "--scale=12345678901",
+      "--scale=99999999999999999999999",
+      "--scale=-2147483648",
   };
   for (const char* word : bad) EXPECT_THROW(parse({word}), std::invalid_argument) << word;
 }
@@ -129,6 +134,38 @@ TEST_F(OptionsTest, KeyScriptFromAFile) {
   const std::string path = test::temp_dir() + "/keys.txt";
   std::ofstream(path) << "<F2>Пуск\n<Esc>\n";
   EXPECT_EQ(parse({"--keys=@" + path}).keys, "<F2>Пуск\n<Esc>\n");
+}
+
+// Only a regular file of a script's size is read: a device could give bytes without end, a
+// pipe could keep the program waiting for ever, a directory is no script at all.
+TEST_F(OptionsTest, KeyScriptFileThatIsNoScriptIsRefused) {
+  const std::string dir = test::temp_dir();
+  const std::string fifo = dir + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string big = dir + "/big.txt";
+  std::ofstream(big) << std::string((1 << 20) + 1, 'a');
+  const struct {
+    std::string path;
+    const char* says;
+  } cases[] = {
+      {"/dev/zero", "not a regular file"},   {fifo, "not a regular file"},
+      {dir, "not a regular file"},           {big, "larger than"},
+      {dir + "/absent.txt", "No such file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    try {
+      parse({"--keys=@" + c.path});
+      ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find(c.path), std::string::npos) << what;
+      EXPECT_NE(what.find(c.says), std::string::npos) << what;
+    }
+  }
+  // A script of the largest size is still read.
+  std::ofstream(big, std::ios::trunc) << std::string(1 << 20, 'a');
+  EXPECT_EQ(parse({"--keys=@" + big}).keys.size(), 1u << 20);
 }
 
 }  // namespace
