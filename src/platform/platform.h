@@ -50,12 +50,15 @@ Machine& machine();
 void reset();
 
 // Starts a run: the clock, the console with its key script, the recording. Resets all of the
-// platform's state (beep count, queued keys, clock), so tests start afresh. Throws
-// std::invalid_argument for a bad key script or a recording that cannot be written.
+// platform's state (beep count, queued keys, clock), so tests start afresh. The screenshot and
+// the recording are taken relative to the directory the run starts in. Throws
+// std::invalid_argument for a bad key script, or a screenshot or recording that cannot be
+// written.
 void start(const Options& options);
 // Ends a run: closes the display and the recording, writes nothing more. Safe to call twice,
-// or without `start`.
-void stop();
+// or without `start`. False when the recording could not be written completely (said on the
+// error stream).
+bool stop();
 const Options& options();
 
 // The display. `open_display` is the video check: false when no display can be opened.

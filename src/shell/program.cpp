@@ -202,7 +202,8 @@ int tablo_main(int argc, char** argv) {
     code = e.code;
   }
   std::fflush(stdout);
-  platform::stop();
+  // A recording cut short is a failure a script must see, whatever the run itself ended with.
+  if (!platform::stop() && code == 0) code = 1;
   return code;
 }
 

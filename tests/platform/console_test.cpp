@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -133,11 +134,15 @@ TEST_F(Console, UsedUpScriptWithScreenshotWritesTheScreen) {
 }
 
 TEST_F(Console, ScreenshotThatCannotBeWrittenIsAFailure) {
-  start("", "/nonexistent-dir/shot.png");
+  // Refused when the run starts, before anything has been done for nothing.
+  EXPECT_THROW(start("", "/nonexistent-dir/shot.png"), std::invalid_argument);
+  // A place that goes away during the run is found out at its end.
+  const std::string dir = test::temp_dir();
+  start("", dir + "/shot.png");
+  std::filesystem::remove_all(dir);
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(exit_code_of_read(), 1);
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("/nonexistent-dir/shot.png"),
-            std::string::npos);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find(dir + "/shot.png"), std::string::npos);
 }
 
 TEST_F(Console, StartResetsQueueScriptAndBeeps) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,61 @@ TEST(CommandLine, HelpPrintsTheOptionsAndBadOptionsAreRefused) {
     EXPECT_NE(testing::internal::GetCapturedStdout().find(c.out), std::string::npos);
     EXPECT_NE(testing::internal::GetCapturedStderr().find(c.err), std::string::npos);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Files named on the command line are the user's, taken from where the program was started,
+// although the program then works in the directory of its message file.
+TEST(CommandLine, OutputFilesLandInTheStartingDirectory) {
+  const fs::path start = test::temp_dir();
+  const fs::path other = test::temp_dir();
+  write_bytes(other / "m.$$$", {'H', 'i'});
+  std::ofstream(start / "keys.txt") << "<F2><Esc>";
+  const auto cwd = fs::current_path();
+  fs::current_path(start);
+  const int code = test::run_tablo("", {"--keys=@keys.txt", "--screenshot=shot.png",
+                                        "--record=run.gif", (other / "m.$$$").string()});
+  fs::current_path(cwd);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(xvost, 1);  // the message was loaded
+  EXPECT_TRUE(fs::is_regular_file(start / "shot.png"));
+  EXPECT_TRUE(fs::is_regular_file(start / "run.gif"));
+  EXPECT_FALSE(fs::exists(other / "shot.png"));
+  EXPECT_FALSE(fs::exists(other / "run.gif"));
+}
+
+TEST(CommandLine, OutputThatCannotBeWrittenIsAFailure) {
+  const std::string dir = test::temp_dir();
+  const struct {
+    std::string option;
+    int code;
+    std::string says;  // a piece of what stderr shows
+  } cases[] = {
+      // Refused before the run, as a bad command line.
+      {"--screenshot=" + dir + "/no/such/dir/shot.png", 2,
+       "cannot write the screenshot " + dir + "/no/such/dir/shot.png: No such file"},
+      {"--screenshot=" + dir, 2, "Is a directory"},
+      {"--record=" + dir + "/no/such/dir/run.gif", 2, "cannot write the recording"},
+      // Found out only as the run ends: still not a success.
+      {"--record=/dev/full", 1, "could not be written completely"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(test::run_tablo("", {c.option}), c.code);
+    testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    if (c.code == 2) {
+      EXPECT_EQ(err.find("key script used up"), std::string::npos) << err;
+    }
+  }
+  // Nothing was left behind by the checks.
+  EXPECT_TRUE(fs::is_empty(dir));
 }
 
 }  // namespace
