@@ -13,6 +13,7 @@
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
 #include "platform/cp866.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 namespace {
@@ -25,6 +26,9 @@ int cmd_psf2fon(const Args& args) {
   const Arguments a(args, {"--bold"});
   const auto& files = a.words();
   if (files.size() != 2) throw UsageError{"expected an input and an output file"};
+  // Writing the output would destroy the font before it is read whole.
+  if (platform::same_file(files[0], files[1]))
+    throw UsageError{"the output file " + files[1] + " is the input file"};
   const std::string error = psf_to_fon(files[0], files[1], a.has("--bold"));
   if (!error.empty()) {
     std::fprintf(stderr, "tabloctl psf2fon: %s\n", error.c_str());

@@ -32,11 +32,13 @@ Font* font_record(int n) {
 // Still in text mode here: the console is where the operator sees it.
 [[noreturn]] void cannot_read(const char* name) {
   std::fprintf(stderr, "Cannot read font file %s.\n", name);
+  std::fprintf(stderr, "It was looked for in %s.\n", platform::data_file_places().c_str());
   platform::exit_program(1);
 }
 
 void read_font(const char* name, Font& font) {
-  std::FILE* ft = std::fopen(platform::find_data_file(name).c_str(), "rb");
+  const std::string path = platform::find_data_file(name);
+  std::FILE* ft = std::fopen(path.c_str(), "rb");
   if (ft == nullptr) cannot_read(name);
   font.width = 8;
   font.height = 8;
@@ -46,10 +48,21 @@ void read_font(const char* name, Font& font) {
     for (int r = 0; r < kRows; ++r) *out++ = static_cast<std::uint8_t>(std::fgetc(ft));
     for (int r = kRows; r < kSlot; ++r) *out++ = 0;
   }
-  // The end of a short file is fine; a failing read (a directory, a bad disk) is not.
+  // The end of a short file is fine; a failing read (a bad disk) is not.
   const bool failed = std::ferror(ft) != 0;
+  const bool short_file = std::feof(ft) != 0;
+  const bool long_file = !failed && !short_file && std::fgetc(ft) != EOF;
   std::fclose(ft);
   if (failed) cannot_read(name);
+  // Either is read all the same, but a file of the wrong size is rarely the font meant.
+  if (short_file)
+    std::fprintf(stderr,
+                 "Warning: font file %s is shorter than %d bytes; the glyphs it lacks show as "
+                 "solid blocks.\n",
+                 path.c_str(), kGlyphs * kRows);
+  else if (long_file)
+    std::fprintf(stderr, "Warning: font file %s is longer than %d bytes; the rest is not used.\n",
+                 path.c_str(), kGlyphs * kRows);
 }
 
 }  // namespace

@@ -12,8 +12,9 @@ extern std::uint8_t tek_font;   // current font 0..3: of the message at the curs
 extern std::uint8_t mem_font;   // the current font, kept while the view is drawn afresh
 
 // Reads fon0.fon .. fon3.fon (looked for in the current directory, then in the program's data
-// directory). A file that cannot be opened is named in a console message and the program ends
-// with exit code 1; a short file gives 0xFF rows for the glyphs it lacks.
+// directory). A file that cannot be opened is named in a console message, with where it was
+// looked for, and the program ends with exit code 1; a short file gives 0xFF rows for the glyphs
+// it lacks. A file of another size than 2048 bytes is named in a warning.
 void read_fonts();
 // Makes font `tek_font` the kit's current font (a tek_font above 3 leaves the kit's font).
 void load_font();

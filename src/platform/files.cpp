@@ -36,17 +36,34 @@ fs::path data_dir() {
   return dir / TABLO_DATA_FROM_BIN;
 }
 
+// The data directory in use: the one TABLO_DATA_DIR in the environment names (a copy of the
+// data kept elsewhere, or tests that hide the fonts), else the program's own.
+fs::path data_directory() {
+  const char* from_env = std::getenv("TABLO_DATA_DIR");
+  return from_env != nullptr ? fs::path(from_env) : data_dir();
+}
+
+// A directory, or anything else that is no file, of the name is passed over as if missing.
+bool is_file(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_regular_file(p, ec);
+}
+
 }  // namespace
 
 std::string find_data_file(const std::string& name) {
-  std::error_code ec;
-  if (fs::exists(name, ec)) return name;
-  // TABLO_DATA_DIR in the environment names another data directory (a copy of the data kept
-  // elsewhere, or tests that hide the fonts).
-  const char* from_env = std::getenv("TABLO_DATA_DIR");
-  const fs::path in_data = (from_env != nullptr ? fs::path(from_env) : data_dir()) / name;
-  if (fs::exists(in_data, ec)) return in_data.string();
+  if (is_file(name)) return name;
+  const fs::path in_data = data_directory() / name;
+  if (is_file(in_data)) return in_data.string();
   return name;
+}
+
+std::string data_file_places() {
+  std::error_code ec;
+  std::string places = "the current directory (" + fs::current_path(ec).string() +
+                       ") and the data directory " + data_directory().lexically_normal().string();
+  if (std::getenv("TABLO_DATA_DIR") != nullptr) places += " (named by TABLO_DATA_DIR)";
+  return places;
 }
 
 bool path_exists(const std::string& path) {
@@ -74,6 +91,11 @@ bool make_directories(const std::string& path) {
   std::error_code ec;
   fs::create_directories(path, ec);
   return fs::is_directory(path, ec);
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return fs::equivalent(a, b, ec) && !ec;
 }
 
 namespace {

@@ -13,9 +13,16 @@ namespace platform {
 
 // Where a data file of the program is found: the current directory first, then the program's
 // own data directory (the directory named by TABLO_DATA_DIR in the environment, else the source
-// tree's data/ for a program of the build tree, else share/tablo of its installed prefix).
+// tree's data/ for a program of the build tree, else share/tablo of its installed prefix); only
+// a regular file counts (a directory of the name is passed over).
 // Gives `name` itself when neither has it.
 std::string find_data_file(const std::string& name);
+// Where `find_data_file` looks, in words for a message: the current directory and the data
+// directory, saying when TABLO_DATA_DIR named it.
+std::string data_file_places();
+
+// Whether `a` and `b` name one and the same existing file (by any path or link).
+bool same_file(const std::string& a, const std::string& b);
 
 // Whether anything (a file, a directory, a device) is at `path`.
 bool path_exists(const std::string& path);

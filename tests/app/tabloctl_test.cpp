@@ -64,6 +64,9 @@ TEST_F(Tabloctl, WrongCommandLinesAreUsageErrors) {
       {"splash", 2, "Usage: tabloctl splash"},
       {"psf2fon bad.psf out.fon", 1, "bad.psf"},
       {"psf2fon none.psf out.fon", 1, "none.psf"},
+      // The font would be gone before it was read.
+      {"psf2fon in.psf in.psf", 2, "is the input file"},
+      {"psf2fon in.psf ./in.psf --bold", 2, "is the input file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -71,6 +74,7 @@ TEST_F(Tabloctl, WrongCommandLinesAreUsageErrors) {
     EXPECT_NE(err_.find(c.says), std::string::npos) << err_;
     EXPECT_FALSE(fs::exists(dir_ + "/out.fon"));
   }
+  EXPECT_EQ(read_bytes(dir_ + "/in.psf").size(), 4u + 2048u);
 }
 
 TEST_F(Tabloctl, HelpListsTheCommands) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -139,10 +140,13 @@ TEST_F(FontFiles, LoadFontMakesTheCurrentFontTheKitsFont) {
   EXPECT_TRUE(same_as(font0));
 }
 
-// A font file that cannot be read ends the run before anything else, naming the file.
-TEST_F(FontFiles, UnreadableFontFileEndsTheRunWithCode1) {
+// A font file that cannot be read ends the run before anything else, naming the file and where
+// it was looked for. A directory of the name is passed over as if the file were missing.
+TEST_F(FontFiles, FontFileNotFoundEndsTheRunSayingWhereItWasLookedFor) {
   fs::remove(name(2));
-  fs::create_directory(name(2));  // found here, but nothing can be read from it
+  fs::create_directory(name(2));
+  // The data directory is this one too, so the file is found nowhere.
+  setenv("TABLO_DATA_DIR", dir_.c_str(), 1);
   testing::internal::CaptureStderr();
   int code = -1;
   try {
@@ -150,9 +154,42 @@ TEST_F(FontFiles, UnreadableFontFileEndsTheRunWithCode1) {
   } catch (const platform::ProgramExit& e) {
     code = e.code;
   }
+  unsetenv("TABLO_DATA_DIR");
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(code, 1);
-  EXPECT_NE(said.find("fon2.fon"), std::string::npos) << said;
+  EXPECT_EQ(said, "Cannot read font file fon2.fon.\nIt was looked for in the current directory (" +
+                      fs::current_path().string() + ") and the data directory " + dir_ +
+                      " (named by TABLO_DATA_DIR).\n");
+
+  // With the program's own data directory the directory here is passed over for the file there.
+  read_fonts();
+  const Bytes data = test::read_bytes(test::data_dir() + "/fon2.fon");
+  ASSERT_EQ(data.size(), 2048u);
+  EXPECT_EQ(font2.data[16 * 0x41 + 3], data[8 * 0x41 + 3]);
+}
+
+TEST_F(FontFiles, FontFileOfAnotherSizeIsNamedInAWarning) {
+  const struct {
+    std::size_t size;
+    const char* warning;  // empty: none
+  } cases[] = {
+      {2048, ""},
+      {2040, "Warning: font file fon3.fon is shorter than 2048 bytes"},
+      {0, "Warning: font file fon3.fon is shorter than 2048 bytes"},
+      {2049, "Warning: font file fon3.fon is longer than 2048 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    write_font(3, c.size);
+    testing::internal::CaptureStderr();
+    read_fonts();
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (*c.warning == '\0') {
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_EQ(said.rfind(c.warning, 0), 0u) << said;
+    }
+  }
 }
 
 }  // namespace
