@@ -163,7 +163,7 @@ void print_usage(std::FILE* to) {
   std::fprintf(to, "Usage: tabloctl COMMAND ARGS...\n\nCommands:\n");
   for (const auto& c : commands)
     std::fprintf(to, "  %s %s\n      %s\n", c.name, c.usage, c.summary);
-  std::fprintf(to, "\n  tabloctl --help     this text\n");
+  std::fprintf(to, "\n  tabloctl --help     this text\n  tabloctl --version  the version\n");
 }
 
 }  // namespace
@@ -173,6 +173,10 @@ int main(int argc, char** argv) {
   if (words.empty() || words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
     print_usage(words.empty() ? stderr : stdout);
     return words.empty() ? kUsage : kDone;
+  }
+  if (words[0] == "--version") {
+    std::puts("tabloctl " TABLO_VERSION);
+    return kDone;
   }
   const Command* command = nullptr;
   for (const auto& c : commands)

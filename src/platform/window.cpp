@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
 
 #include "platform/dos_keys.h"
@@ -58,10 +59,19 @@ bool shows_anything() {
   return asked != nullptr && std::string_view(asked).find(name) != std::string_view::npos;
 }
 
-int default_scale() {
+// The scale asked for, or the largest whole multiple of 640 x 480 that fits the desktop when
+// none was asked for or the one asked for does not fit.
+int window_scale(int asked) {
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  return std::max(1, std::min(usable.w / kWidth, usable.h / kHeight));
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return std::max(asked, 1);
+  const int fits = std::max(1, std::min(usable.w / kWidth, usable.h / kHeight));
+  if (asked <= 0) return fits;
+  if (asked <= fits) return asked;
+  std::fprintf(stderr,
+               "tablo: --scale=%d does not fit the desktop (%d x %d); the window is %d times "
+               "640 x 480\n",
+               asked, usable.w, usable.h, fits);
+  return fits;
 }
 
 void push(const std::string& bytes) {
@@ -127,7 +137,7 @@ bool window_open(const Options& options) {
       return false;
     }
   }
-  const int scale = options.scale > 0 ? options.scale : default_scale();
+  const int scale = window_scale(options.scale);
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   g.window = SDL_CreateWindow("ТАБЛО", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

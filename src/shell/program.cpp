@@ -170,22 +170,34 @@ constexpr const char* kUsage =
     "Usage: tablo [options] [FILE]\n"
     "Edits a message of the running-text board; FILE is the message file (*.$$$) to open.\n"
     "  --video=sdl|headless   a window (default) or no display at all; also TABLO_VIDEO\n"
-    "  --scale=N              window size: N times 640 x 480\n"
+    "  --scale=N              window size: N times 640 x 480 (at most what fits)\n"
     "  --fullscreen           the whole screen\n"
     "  --com1=DEV --com2=DEV  the devices of COM1 and COM2; also TABLO_COM1, TABLO_COM2\n"
     "  --keys=SCRIPT          keys typed in order (--keys=@FILE reads them from FILE)\n"
     "  --screenshot=FILE.png  headless: the screen when the key script is used up\n"
     "  --record=FILE.gif      every frame shown, with its time\n"
-    "  --realtime             headless waits take real time\n";
+    "  --realtime             headless waits take real time\n"
+    "  --help, --version      this text; the version\n"
+    "\n"
+    "Examples (quote the names: $$ in them means something to the shell):\n"
+    "  tablo 'data/examples/demo.$$$'\n"
+    "  tablo --video=headless --keys='<F2>Привет<Esc>' --screenshot=shot.png\n"
+    "\n"
+    "The keys of every screen: the key table in README.md (\"Keys\").\n";
 
 }  // namespace
 
 int tablo_main(int argc, char** argv) {
-  for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
+  for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::fputs(kUsage, stdout);
       return 0;
     }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::puts("tablo " TABLO_VERSION);
+      return 0;
+    }
+  }
   platform::Options options;
   try {
     options = platform::parse_options(argc - 1, argv + 1);

@@ -81,6 +81,8 @@ TEST_F(Tabloctl, HelpListsTheCommands) {
   EXPECT_EQ(run("--help"), 0);
   EXPECT_NE(out_.find("psf2fon"), std::string::npos) << out_;
   EXPECT_NE(out_.find("splash"), std::string::npos) << out_;
+  EXPECT_EQ(run("--version"), 0);
+  EXPECT_EQ(out_, "tabloctl " TABLO_VERSION "\n");
 }
 
 TEST_F(Tabloctl, Psf2fonWritesTheBoardFont) {

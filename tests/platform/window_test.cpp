@@ -1,7 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "gfx/kit.h"
@@ -80,6 +82,26 @@ TEST_F(Window, ScriptKeysArriveInRealTime) {
   ASSERT_TRUE(platform::open_display());
   EXPECT_EQ(platform::console_read(), 'a');
   EXPECT_GE(platform::clock_ms(), 30u);
+}
+
+TEST_F(Window, ScaleLargerThanTheDesktopIsReducedWithAWarning) {
+  platform::stop();
+  platform::Options o;
+  o.video = platform::Video::sdl;
+  o.scale = 16;
+  platform::start(o);
+  testing::internal::CaptureStderr();
+  const bool open = platform::open_display();
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(open);
+  SDL_Rect desktop;
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &desktop), 0);
+  const int fits = std::max(1, std::min(desktop.w / 640, desktop.h / 480));
+  if (fits >= 16) GTEST_SKIP() << "the desktop takes 16 times 640 x 480";
+  EXPECT_NE(said.find("--scale=16 does not fit the desktop"), std::string::npos) << said;
+  EXPECT_NE(said.find("the window is " + std::to_string(fits) + " times 640 x 480"),
+            std::string::npos)
+      << said;
 }
 
 TEST(NoWindow, WithoutADisplayTheVideoCheckFails) {

@@ -183,6 +183,10 @@ TEST(CommandLine, HelpPrintsTheOptionsAndBadOptionsAreRefused) {
   } cases[] = {
       {{"tablo", "--help"}, 0, "Usage: tablo [options] [FILE]", ""},
       {{"tablo", "-h"}, 0, "--keys=SCRIPT", ""},
+      // Names with $$$ pasted from the examples must reach the program whole.
+      {{"tablo", "--help"}, 0, "tablo 'data/examples/demo.$$$'\n", ""},
+      {{"tablo", "--help"}, 0, "the key table in README.md", ""},
+      {{"tablo", "--version"}, 0, "tablo " TABLO_VERSION "\n", ""},
       {{"tablo", "--bogus"}, 2, "", "--bogus"},
       {{"tablo", "--scale=0"}, 2, "", "--scale"},
   };
