@@ -15,9 +15,9 @@
 #include "gfx/kit.h"
 #include "message/message_buffer.h"
 #include "platform/files.h"
-#include "platform/gif_writer.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
+#include "platform/recorder.h"
 #include "shell/program.h"
 #include "simulator/imitat.h"
 
@@ -98,13 +98,6 @@ std::string unreadable(const std::string& path) {
   return {};
 }
 
-// Frame k is shown until frame k + 1 (the last one until the end of the play). Rounded on the
-// clock rather than per frame, so the delays add up to the play's length.
-int delay_cs(const Play& play, std::size_t k) {
-  const std::uint32_t end = k + 1 < play.frames.size() ? play.frames[k + 1].at_ms : play.total_ms;
-  return static_cast<int>((end + 5) / 10) - static_cast<int>((play.frames[k].at_ms + 5) / 10);
-}
-
 // The board's picture `scale` times its size, every pixel a square of pixels.
 std::vector<std::uint8_t> enlarged(const std::vector<std::uint8_t>& px, int scale) {
   std::vector<std::uint8_t> big(kFrameBytes * scale * scale);
@@ -116,16 +109,16 @@ std::vector<std::uint8_t> enlarged(const std::vector<std::uint8_t>& px, int scal
 }
 
 bool write_gif(const Play& play, const std::string& path, int scale, bool leds) {
-  platform::GifWriter gif;
+  platform::Recorder gif;
   if (!gif.open(path, kWidth * scale, kHeight * scale, true)) return false;
   const PaletteData colours = leds ? led_look::palette(palette.c[kLitLed]) : palette;
-  for (std::size_t k = 0; k < play.frames.size(); ++k) {
-    const auto& px = play.frames[k].pixels;
+  for (const Frame& frame : play.frames) {
+    const auto& px = frame.pixels;
     const std::vector<std::uint8_t> big =
         leds ? led_look::draw(px.data(), kWidth, kHeight, scale) : enlarged(px, scale);
-    if (!gif.add_frame(big.data(), colours, delay_cs(play, k))) return false;
+    gif.add(big.data(), colours, std::int64_t{frame.at_ms} * 1000);
   }
-  return gif.close();
+  return gif.close_at(std::int64_t{play.total_ms} * 1000);
 }
 
 bool write_frames(const Play& play, const std::string& dir) {

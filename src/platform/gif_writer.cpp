@@ -71,7 +71,7 @@ bool GifWriter::write_frame(const std::uint8_t* pixels, const PaletteData& pal, 
     global_ = pal;
     const ColourMap map(pal);
     if (EGifPutScreenDesc(gif_, width_, height_, 8, 0, map.map) != GIF_OK) return false;
-    if (loop_) {
+    if (loop_ && delay_cs != kStill) {
       static const GifByteType app[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
       static const GifByteType forever[] = {1, 0, 0};
       if (EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) != GIF_OK ||
@@ -117,15 +117,18 @@ bool GifWriter::write_frame(const std::uint8_t* pixels, const PaletteData& pal, 
     if (right < 0) left = top = right = bottom = 0;
   }
 
-  GraphicsControlBlock control{};
-  control.DisposalMode = DISPOSE_DO_NOT;
-  control.UserInputFlag = false;
-  control.DelayTime = std::clamp(delay_cs, 0, 65535);
-  control.TransparentColor = NO_TRANSPARENT_COLOR;
-  GifByteType extension[4];
-  const std::size_t length = EGifGCBToExtension(&control, extension);
-  if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) != GIF_OK)
-    return false;
+  if (delay_cs != kStill) {
+    GraphicsControlBlock control{};
+    control.DisposalMode = DISPOSE_DO_NOT;
+    control.UserInputFlag = false;
+    control.DelayTime = std::clamp(delay_cs, 0, 65535);
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    GifByteType extension[4];
+    const std::size_t length = EGifGCBToExtension(&control, extension);
+    if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) !=
+        GIF_OK)
+      return false;
+  }
 
   const int w = right - left + 1, h = bottom - top + 1;
   const bool local = !same_palette(pal, global_);
@@ -154,10 +157,11 @@ bool GifWriter::write_frame(const std::uint8_t* pixels, const PaletteData& pal, 
 bool GifWriter::close() {
   if (gif_ == nullptr) return false;
   bool ok = !failed_;
-  if (frames_ == 0) {
-    // A GIF needs a picture: an empty recording is one black frame.
+  // A GIF needs a picture: an empty recording is one black still picture. After a failed first
+  // frame the file is lost anyway (and its header half written).
+  if (frames_ == 0 && ok) {
     const std::vector<std::uint8_t> black(shown_.size(), 0);
-    ok = write_frame(black.data(), PaletteData{}, 0) && ok;
+    ok = write_frame(black.data(), PaletteData{}, kStill);
   }
   int error = 0;
   if (EGifCloseFile(gif_, &error) != GIF_OK) ok = false;

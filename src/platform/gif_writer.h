@@ -24,10 +24,15 @@ class GifWriter {
   // Creates the file; `loop` makes viewers play it over and over. False when it cannot be
   // created (or the size is not a usable one).
   bool open(const std::string& path, int width, int height, bool loop = false);
+  // A delay for the only frame of a still picture: the frame carries no time at all, and the
+  // file does not loop.
+  static constexpr int kStill = -1;
+
   // One frame: width x height palette indices, row by row, shown with `palette` (6-bit
   // values) for `delay_cs` hundredths of a second. False when the file could not be written.
   bool add_frame(const std::uint8_t* pixels, const PaletteData& pal, int delay_cs);
-  // Finishes the file. False when it could not be written completely.
+  // Finishes the file; one without frames gets one black still picture. False when it could
+  // not be written completely.
   bool close();
   bool is_open() const { return gif_ != nullptr; }
   int frames() const { return frames_; }

@@ -12,6 +12,7 @@
 #include "platform/cp866.h"
 #include "platform/png_writer.h"
 #include "simulator/board_support.h"
+#include "support/gif_read.h"
 #include "support/run.h"
 
 namespace {
@@ -169,10 +170,16 @@ TEST(Render, WritesOnePngPerFrameAndTheTimeline) {
 
 TEST(Render, AnEmptyMessageIsOneDarkFrame) {
   const std::string dir = test::temp_dir() + "/frames";
-  const Result r = render(quoted(message_file("")) + " --frames=" + quoted(dir));
+  const std::string gif = test::temp_dir() + "/empty.gif";
+  const Result r =
+      render(quoted(message_file("")) + " --frames=" + quoted(dir) + " --gif=" + quoted(gif));
   ASSERT_EQ(r.code, 0) << r.err;
   // An empty message has nothing to play: the board stays dark.
   EXPECT_EQ(last_line(r.out), "total: 0 ms");
+  // A still picture: its one frame carries no time, rather than a delay of 0.
+  const auto frames = test::read_gif(gif);
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0].delay_cs, -1);
 }
 
 TEST(Render, RefusesWhatItCannotDo) {
@@ -253,9 +260,19 @@ TEST(Render, TheDemoPlaysEveryEffectInAllFontsForTheSumOfItsWaits) {
     EXPECT_EQ(seen[code], 1) << code;
   for (int font_code : {17, 18, 19, 20}) EXPECT_GE(seen[font_code], 1) << font_code;
 
-  const Result r = render(quoted(demo));
+  const std::string gif = test::temp_dir() + "/demo.gif";
+  const Result r = render(quoted(demo) + " --scale=1 --gif=" + quoted(gif));
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(last_line(r.out), "total: " + std::to_string(expected) + " ms");
+
+  // No frame is shorter than browsers show it, and the frames last as long as the play.
+  int length = 0;
+  const auto frames = test::read_gif(gif);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    EXPECT_GE(frames[i].delay_cs, 2) << i;
+    length += frames[i].delay_cs;
+  }
+  EXPECT_EQ(length, (expected + 5) / 10);
 }
 
 }  // namespace

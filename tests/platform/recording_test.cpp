@@ -11,55 +11,13 @@
 #include "gfx/kit.h"
 #include "platform/gif_writer.h"
 #include "platform/platform.h"
+#include "platform/recorder.h"
+#include "support/gif_read.h"
 #include "support/run.h"
 
 namespace {
 
-// One frame of a GIF as it is stored.
-struct StoredFrame {
-  int left, top, width, height;
-  int delay_cs;
-  int disposal;
-  bool local_map;
-  std::vector<std::uint8_t> pixels;
-  std::vector<std::array<int, 3>> map;  // the colours the frame is drawn with
-};
-
-std::vector<StoredFrame> read_gif(const std::string& path, int* width = nullptr,
-                                  int* height = nullptr) {
-  int error = 0;
-  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-  if (gif == nullptr || DGifSlurp(gif) != GIF_OK) {
-    ADD_FAILURE() << "cannot read " << path;
-    if (gif != nullptr) DGifCloseFile(gif, &error);
-    return {};
-  }
-  if (width != nullptr) *width = gif->SWidth;
-  if (height != nullptr) *height = gif->SHeight;
-  std::vector<StoredFrame> frames;
-  for (int i = 0; i < gif->ImageCount; ++i) {
-    const SavedImage& image = gif->SavedImages[i];
-    GraphicsControlBlock control{};
-    DGifSavedExtensionToGCB(gif, i, &control);
-    const ColorMapObject* map =
-        image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
-    StoredFrame f{image.ImageDesc.Left,
-                  image.ImageDesc.Top,
-                  image.ImageDesc.Width,
-                  image.ImageDesc.Height,
-                  control.DelayTime,
-                  control.DisposalMode,
-                  image.ImageDesc.ColorMap != nullptr,
-                  {},
-                  {}};
-    f.pixels.assign(image.RasterBits, image.RasterBits + f.width * f.height);
-    for (int c = 0; c < map->ColorCount; ++c)
-      f.map.push_back({map->Colors[c].Red, map->Colors[c].Green, map->Colors[c].Blue});
-    frames.push_back(std::move(f));
-  }
-  DGifCloseFile(gif, &error);
-  return frames;
-}
+using test::read_gif;
 
 // The number of frames ImageMagick sees, or -1 without ImageMagick.
 int identify_frames(const std::string& path) {
@@ -211,6 +169,49 @@ TEST_F(Recording, FramesWithinOneHundredthAreMerged) {
   EXPECT_EQ(frames[1].left, 1);
   EXPECT_EQ(frames[1].width, 2);
   EXPECT_EQ(frames[1].height, 2);
+}
+
+// Browsers show a frame of less than 2/100 s as one of 1/10 s: such a frame is merged into the
+// next, which begins when it began, so the length of the whole stays exact.
+TEST_F(Recording, FramesShorterThanTwoHundredthsAreMergedIntoTheNext) {
+  platform::delay(100);
+  draw(1, 1, 5);
+  platform::delay(10);  // shown for 1/100 s only
+  draw(3, 3, 6);
+  platform::delay(40);
+  draw(5, 5, 7);
+  platform::delay(20);
+  platform::stop();
+  const auto frames = read_gif(path_);
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_EQ(frames[0].delay_cs, 10);
+  EXPECT_EQ(frames[1].delay_cs, 5);  // from 0.10 s, with both pixels
+  EXPECT_EQ(frames[1].left, 1);
+  EXPECT_EQ(frames[1].width, 3);
+  EXPECT_EQ(frames[2].delay_cs, 100);
+}
+
+TEST(Recorder, ALastPictureShownTooBrieflyLeavesTheOneBeforeUntilTheEnd) {
+  const std::string path = test::temp_dir() + "/end.gif";
+  const std::vector<std::uint8_t> a(16, 1), b(16, 2);
+  platform::Recorder r;
+  ASSERT_TRUE(r.open(path, 4, 4, true));
+  r.add(a.data(), grey_palette(0), 0);
+  r.add(b.data(), grey_palette(0), 50'000);
+  ASSERT_TRUE(r.close_at(60'000));
+  const auto frames = read_gif(path);
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0].delay_cs, 6);
+  EXPECT_EQ(frames[0].pixels, a);
+
+  // A single picture shown for no time is a still picture: no delay at all, not a delay of 0.
+  ASSERT_TRUE(r.open(path, 4, 4, true));
+  r.add(b.data(), grey_palette(0), 0);
+  ASSERT_TRUE(r.close_at(0));
+  const auto still = read_gif(path);
+  ASSERT_EQ(still.size(), 1u);
+  EXPECT_EQ(still[0].delay_cs, -1);
+  EXPECT_EQ(still[0].pixels, b);
 }
 
 TEST(RecordingStart, FileThatCannotBeWrittenIsRefused) {

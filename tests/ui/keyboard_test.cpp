@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "gfx/kit.h"
 #include "platform/platform.h"
 #include "shell/program.h"
+#include "support/gif_read.h"
+#include "support/run.h"
 #include "ui/fades.h"
 #include "ui/popup.h"
 
@@ -83,6 +88,39 @@ TEST_F(Keyboard, FadeInWithoutAFadeOutEndsBlack) {
   palette = default_palette();
   fade_to_white();
   for (const RGB& c : palette.c) ASSERT_EQ(c.r + c.g + c.b, 0);
+}
+
+// The moments the screen changed, on the program's clock.
+std::vector<std::uint32_t> g_presented;
+void note_present(std::uint32_t ms) { g_presented.push_back(ms); }
+
+// A fade changes the palette at every retrace, 1.67/100 s apart: recorded as it is, every other
+// frame would be shown for 1/100 s, which browsers stretch to 1/10 s.
+TEST_F(Keyboard, ARecordedFadeHasNoFrameUnderTwoHundredthsAndKeepsItsLength) {
+  const std::string path = test::temp_dir() + "/fade.gif";
+  platform::Options o;
+  o.video = platform::Video::headless;
+  o.record = path;
+  platform::start(o);
+  palette = default_palette();
+  g_presented.clear();
+  const platform::PresentHook before = platform::set_present_hook(note_present);
+  fade_to_black();
+  fade_to_white();
+  platform::set_present_hook(before);
+  ASSERT_TRUE(platform::stop());
+
+  const auto frames = test::read_gif(path);
+  ASSERT_GT(frames.size(), 20u);
+  int length = 0;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    EXPECT_GE(frames[i].delay_cs, 2) << i;
+    if (i + 1 < frames.size()) length += frames[i].delay_cs;
+  }
+  // Every frame but the last lasts until the next: together, from the first change to the last.
+  auto cs = [](std::uint32_t ms) { return static_cast<int>((ms + 5) / 10); };
+  EXPECT_EQ(length, cs(g_presented.back()) - cs(g_presented.front()));
+  EXPECT_GT(length, 100);  // two fades of some 0.9 s each
 }
 
 TEST_F(Keyboard, EveryBeepIsCounted) {
