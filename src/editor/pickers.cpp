@@ -51,6 +51,15 @@ void draw_char_cell(int code, int column, int row, bool selected) {
   drwstring(1, selected ? 14 : 7, selected ? 4 : 1, text, kCharX + 10 * column, kCharY + 10 * row);
 }
 
+// After a list that put bytes in has closed: the font in force at the cursor becomes current,
+// and the indicator and the cursor show it (the list may have overwritten the font code that
+// was in force, or put one in).
+void font_after_list() {
+  clr_cursor();
+  test_font();
+  set_cursor();
+}
+
 }  // namespace
 
 void menu_rez() {
@@ -65,6 +74,7 @@ void menu_rez() {
   drwline(1, 15, kRezX, 362, kRezX2, 362);
   for (int r = 0; r <= max_box_text; ++r) draw_rez_row(r, false);
   int sel = 0;
+  bool put_any = false;
   draw_rez_row(sel, true);
   drwstring(1, 0, 6, "  ESC   - выход"_cp, 468, 367);
   drwstring(1, 0, 6, "  ENTER - взять"_cp, 468, 377);
@@ -86,6 +96,7 @@ void menu_rez() {
       case key::Enter:
         beep();
         if (put_at_cursor(rezim[sel].kod, vstavka == 1)) {
+          put_any = true;
           kor_adr(1);
           test_font();
           set_cursor();
@@ -95,8 +106,12 @@ void menu_rez() {
         break;
       case key::Esc:
         popup_close(box);
-        set_font(opened_with);
-        put_font();
+        if (put_any) {
+          font_after_list();
+        } else {
+          set_font(opened_with);
+          put_font();
+        }
         return;
       default: break;
     }
@@ -112,6 +127,7 @@ void show_font() {
   for (int code = kFirstChar; code <= kLastCode; ++code)
     draw_char_cell(code, (code - kFirstChar) % kColumns, (code - kFirstChar) / kColumns, false);
   int code = kFirstChar, column = 0, row = 0;
+  bool put_any = false;
   draw_char_cell(code, column, row, true);
   {
     InterfaceFont font;
@@ -164,12 +180,16 @@ void show_font() {
         beep();
         // The character replaces the byte under the cursor in either mode.
         if (put_at_cursor(static_cast<std::uint8_t>(code), false)) {
+          put_any = true;
           kor_adr(1);
           set_cursor();
           put_font();
         }
         break;
-      case key::Esc: popup_close(box); return;
+      case key::Esc:
+        popup_close(box);
+        if (put_any) font_after_list();
+        return;
       default: break;
     }
     if (code != old_code) {

@@ -207,6 +207,48 @@ TEST(CharacterList, EnterReplacesInBothModes) {
   EXPECT_EQ(adr_text, 4);
 }
 
+// A list that overwrote or put in bytes leaves the font in force at the cursor current, shown
+// by the indicator and used for what is typed next; one that put nothing leaves the font as it
+// was (after F6, the font of the code under the cursor).
+TEST(Pickers, AfterAListClosesTheFontIsTheOneInForceAtTheCursor) {
+  const std::string plain = write_message(bytes("ab"));
+  const std::string coded = write_message(std::vector<std::uint8_t>{20, 'a', 'b'});  // font 3
+  const struct Case {
+    std::string keys;
+    const std::string* file;
+    int font;
+  } cases[] = {
+      // F6 makes byte 0 a code of font 1, the list overwrites it: no font code is left.
+      {"<F2><F6><F8><Enter><Esc>", &plain, 0},
+      {"<F2><F6><F7><Enter><Esc>", &plain, 0},
+      // The same after the code of font 3 at the start: that one stays in force.
+      {"<F2><Right><Right><F6><F8><Enter><Esc>", &coded, 3},
+      {"<F2><Right><Right><F6><F7><Enter><Esc>", &coded, 3},
+      // F6's code left before the cursor stays in force.
+      {"<F2><F6><Right><F8><Enter><Esc>", &plain, 1},
+      {"<F2><F6><Right><F7><Enter><Esc>", &plain, 1},
+      // Nothing put in.
+      {"<F2><F6><F8><Esc>", &plain, 1},
+      {"<F2><F6><F7><Esc>", &plain, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    run(c.keys, {*c.file});
+    EXPECT_EQ(tek_font, c.font);
+    EXPECT_EQ(current_font().data[16 * 'A'], font_record(c.font).data[16 * 'A']);
+    for (int n = 0; n < 4; ++n)
+      EXPECT_TRUE(
+          shows_text(160 + 10 * n, 462, std::to_string(n + 1).c_str(), n == c.font ? 10 : 4, 8))
+          << n;
+    EXPECT_TRUE(editing_invariants());
+  }
+  // The cursor is drawn in that font too.
+  run("<F2><F6><F7><Enter><Esc><Left>", {plain});
+  EXPECT_TRUE(shows_glyph(50, 50, ' ', 0, 0, 11));
+  run("<F2><F6><F7><Enter><Esc>", {plain});
+  EXPECT_TRUE(shows_glyph(58, 50, 'b', 0, 0, 11));
+}
+
 TEST(Pickers, WithoutMemoryTheListIsSkippedWithABeep) {
   run("<F2>ab");
   tek_font = 2;
