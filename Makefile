@@ -1,31 +1,46 @@
-# The two commands of README: `make run` and `make test`.
-BUILD      ?= build
-BUILD_SAN  ?= build-san
-JOBS       ?= 2
-EXAMPLE    := data/examples/demo.$$$$$$
+# The commands of README: `make run`, `make test`, and `make bench`, `make fuzz`.
+BUILD        ?= build
+BUILD_SAN    ?= build-san
+BUILD_FUZZ   ?= build-fuzz
+JOBS         ?= 2
+FUZZ_SECONDS ?= 60
+EXAMPLE      := data/examples/demo.$$$$$$
+CONFIGURE    := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTABLO_WERROR=ON
 
-.PHONY: run test setup build build-san bench clean
+.PHONY: run test bench fuzz programs build build-san clean
 
-run: build
+run: programs
 	./$(BUILD)/tablo '$(EXAMPLE)'
 
 test: build build-san
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	cd $(BUILD_SAN) && ctest --output-on-failure -j$(JOBS)
 
-setup:
-	./scripts/setup.sh
-
-build: setup
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTABLO_WERROR=ON
-	cmake --build $(BUILD) -j$(JOBS)
-
-build-san: setup
-	cmake -S . -B $(BUILD_SAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ -DTABLO_WERROR=ON -DTABLO_SANITIZE=ON -DTABLO_BENCH=OFF
-	cmake --build $(BUILD_SAN) -j$(JOBS)
-
 bench: build
 	./scripts/bench.sh $(BUILD)
 
+# Each fuzz target for FUZZ_SECONDS, with AddressSanitizer and UBSan.
+fuzz:
+	./scripts/setup.sh fuzz
+	cmake -S . -B $(BUILD_FUZZ) $(CONFIGURE) -DTABLO_FUZZ=ON
+	cmake --build $(BUILD_FUZZ) -j$(JOBS) --target fuzz
+	./scripts/fuzz.sh $(BUILD_FUZZ) $(FUZZ_SECONDS)
+
+# Only what running needs: the two programs.
+programs:
+	./scripts/setup.sh run
+	cmake -S . -B $(BUILD) $(CONFIGURE)
+	cmake --build $(BUILD) -j$(JOBS) --target tablo tabloctl
+
+build:
+	./scripts/setup.sh test
+	cmake -S . -B $(BUILD) $(CONFIGURE)
+	cmake --build $(BUILD) -j$(JOBS)
+
+build-san:
+	./scripts/setup.sh test
+	cmake -S . -B $(BUILD_SAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ -DTABLO_WERROR=ON -DTABLO_SANITIZE=ON -DTABLO_BENCH=OFF
+	cmake --build $(BUILD_SAN) -j$(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ)

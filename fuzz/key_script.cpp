@@ -1,0 +1,15 @@
+// The key script parser on any text.
+#include "platform/key_script.h"
+
+#include <stdexcept>
+#include <string_view>
+
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  try {
+    platform::parse_key_script(std::string_view(reinterpret_cast<const char*>(data), size));
+  } catch (const std::invalid_argument&) {
+  }
+  return 0;
+}
