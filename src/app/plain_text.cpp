@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/render.h"
+#include "files/message_file.h"
 #include "message/message_buffer.h"
 #include "message/message_check.h"
 #include "message/text_form.h"
@@ -17,48 +18,18 @@ namespace plain_text {
 
 namespace {
 
-// More than the text form of any message takes, or any message file holds; what is longer is
-// not read to its end.
+// More than the text form of any message takes; a longer text is not read.
 constexpr std::size_t kMaxText = std::size_t{1} << 20;
-constexpr std::size_t kMaxFile = std::size_t{1} << 20;
 
-// Reads `f` to its end into `into`, but never more than `limit` + 1 bytes. False on a read error.
-bool read_all(std::FILE* f, std::size_t limit, std::string& into) {
-  char chunk[65536];
-  while (into.size() <= limit) {
-    const std::size_t n = std::fread(chunk, 1, sizeof chunk, f);
-    into.append(chunk, n);
-    if (n < sizeof chunk) break;
-  }
-  return std::ferror(f) == 0;
-}
-
-// Opens the plain file `path` for reading, or says on stderr why it cannot be read.
-std::FILE* open_plain(const char* command, const std::string& path) {
-  const char* why = !platform::path_exists(path)       ? "no such file"
-                    : !platform::plain_file_size(path) ? "not a plain file"
-                                                       : nullptr;
-  std::FILE* f = why == nullptr ? std::fopen(path.c_str(), "rb") : nullptr;
-  if (f == nullptr && why == nullptr) why = std::strerror(errno);
-  if (why != nullptr) std::fprintf(stderr, "tabloctl %s: %s: %s\n", command, path.c_str(), why);
-  return f;
-}
-
-// The bytes of a message file, zero bytes included; nothing (and why on stderr) when it cannot
+// The message file as it is, zero bytes included; nothing (and why on stderr) when it cannot
 // be read.
-std::optional<std::vector<std::uint8_t>> read_message_file(const char* command,
-                                                           const std::string& path) {
-  std::FILE* f = open_plain(command, path);
-  if (f == nullptr) return std::nullopt;
-  std::string bytes;
-  const bool read = read_all(f, kMaxFile, bytes);
-  std::fclose(f);
-  if (!read || bytes.size() > kMaxFile) {
-    std::fprintf(stderr, "tabloctl %s: %s: %s\n", command, path.c_str(),
-                 read ? "far too large to be a message file" : "cannot be read");
+std::optional<MessageFile> read_message_bytes(const char* command, const std::string& path) {
+  MessageFile file = read_message_file(path);
+  if (file.bytes.empty() && !file.error.empty()) {
+    std::fprintf(stderr, "tabloctl %s: %s: %s\n", command, path.c_str(), file.error.c_str());
     return std::nullopt;
   }
-  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+  return file;
 }
 
 // Standard output is the command's result: a write that fails is a failed command.
@@ -79,20 +50,18 @@ std::string seconds(std::uint32_t ms) {
 int read_text(const char* command, const std::string& name, std::vector<std::uint8_t>& message) {
   const bool from_stdin = name == "-";
   const std::string shown = from_stdin ? "stdin" : name;
-  std::FILE* f = from_stdin ? stdin : open_plain(command, name);
-  if (f == nullptr) return kFailed;
-  std::string text;
-  const bool read = read_all(f, kMaxText, text);
-  if (!from_stdin) std::fclose(f);
-  if (!read) {
-    std::fprintf(stderr, "tabloctl %s: %s: cannot be read\n", command, shown.c_str());
-    return kFailed;
-  }
-  if (text.size() > kMaxText) {
+  const platform::FileBytes got =
+      from_stdin ? platform::read_standard_input(kMaxText) : platform::read_file(name, kMaxText);
+  if (got.too_large) {
     std::fprintf(stderr, "tabloctl %s: %s: more text than any message takes\n", command,
                  shown.c_str());
     return kNotAMessage;
   }
+  if (!got.error.empty()) {
+    std::fprintf(stderr, "tabloctl %s: %s: %s\n", command, shown.c_str(), got.error.c_str());
+    return kFailed;
+  }
+  const std::string text(got.bytes.begin(), got.bytes.end());
   text_form::Composed composed = text_form::compose(text);
   for (const auto& e : composed.errors)
     std::fprintf(stderr, "%s:%d:%d: %s\n", shown.c_str(), e.line, e.column, e.what.c_str());
@@ -108,15 +77,15 @@ int dump(const std::vector<std::string>& args) {
   const Arguments a(args, {});
   if (a.words().size() != 1) throw UsageError{"expected one message file"};
   const std::string& path = a.words()[0];
-  auto file = read_message_file("dump", path);
+  const auto file = read_message_bytes("dump", path);
   if (!file) return kFailed;
-  if (file->size() > static_cast<std::size_t>(kCapacity))
-    std::fprintf(stderr, "tabloctl dump: %s: %zu bytes, more than the %d the editor loads\n",
-                 path.c_str(), file->size(), kCapacity);
-  if (const std::size_t zeros = std::erase(*file, 0); zeros > 0)
+  if (file->read == MessageRead::too_large)
+    std::fprintf(stderr, "tabloctl dump: %s: %s; written all the same\n", path.c_str(),
+                 file->error.c_str());
+  if (const std::size_t zeros = file->bytes.size() - file->message.size(); zeros > 0)
     std::fprintf(stderr, "tabloctl dump: %s: %zu zero bytes left out, as loading leaves them\n",
                  path.c_str(), zeros);
-  const std::string text = text_form::dump(*file);
+  const std::string text = text_form::dump(file->message);
   std::fwrite(text.data(), 1, text.size(), stdout);
   return finish_output("dump");
 }
@@ -139,15 +108,14 @@ int check(const std::vector<std::string>& args) {
   const Arguments a(args, {});
   if (a.words().size() != 1) throw UsageError{"expected one message file"};
   const std::string& path = a.words()[0];
-  auto file = read_message_file("check", path);
+  const auto file = read_message_bytes("check", path);
   if (!file) return kFailed;
-  const message_check::Report report = message_check::check(*file);
+  const message_check::Report report = message_check::check(file->bytes);
 
   std::string played = "not played";
   if (!report.too_large) {
     const render::PlayStage stage;
-    std::erase(*file, 0);
-    replace_message(file->data(), static_cast<int>(file->size()));
+    replace_message(file->message.data(), static_cast<int>(file->message.size()));
     open_for_editing();
     played = "plays in " + seconds(render::play_from(0).total_ms);
   }

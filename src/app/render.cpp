@@ -83,21 +83,6 @@ Request parse(const std::vector<std::string>& args) {
   return r;
 }
 
-// Checks the file before the loader sees it, which would ask the operator about a file too
-// large to load. Empty when it will load.
-std::string unreadable(const std::string& path) {
-  if (!platform::path_exists(path)) return path + ": no such file";
-  const auto size = platform::plain_file_size(path);
-  if (!size) return path + ": not a message file";
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return path + ": cannot be read";
-  std::fclose(f);
-  if (*size > kCapacity)
-    return path + ": too large for a message (" + std::to_string(*size) + " bytes, at most " +
-           std::to_string(kCapacity) + ")";
-  return {};
-}
-
 // The board's picture `scale` times its size, every pixel a square of pixels.
 std::vector<std::uint8_t> enlarged(const std::vector<std::uint8_t>& px, int scale) {
   std::vector<std::uint8_t> big(kFrameBytes * scale * scale);
@@ -123,19 +108,22 @@ bool write_gif(const Play& play, const std::string& path, int scale, bool leds) 
 
 bool write_frames(const Play& play, const std::string& dir) {
   if (!platform::make_directories(dir)) return false;
-  std::FILE* timeline = std::fopen((dir + "/timeline.txt").c_str(), "w");
-  if (timeline == nullptr) return false;
-  bool ok = true;
-  for (std::size_t k = 0; k < play.frames.size() && ok; ++k) {
+  std::string timeline;
+  for (std::size_t k = 0; k < play.frames.size(); ++k) {
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%05zu.png", k);
-    ok = platform::write_png_indexed(dir + name, play.frames[k].pixels.data(), kWidth, kHeight,
-                                     palette);
-    ok = ok &&
-         std::fprintf(timeline, "%zu %u\n", k, static_cast<unsigned>(play.frames[k].at_ms)) > 0;
+    if (!platform::write_png_indexed(dir + name, play.frames[k].pixels.data(), kWidth, kHeight,
+                                     palette))
+      return false;
+    timeline += std::to_string(k) + " " + std::to_string(play.frames[k].at_ms) + "\n";
   }
-  ok = std::fclose(timeline) == 0 && ok;
-  return ok;
+  return platform::write_file(dir + "/timeline.txt", {timeline.begin(), timeline.end()}).empty();
+}
+
+// The message in the form the editor plays it in.
+void put_for_play(const std::vector<std::uint8_t>& message) {
+  replace_message(message.data(), static_cast<int>(message.size()));
+  open_for_editing();
 }
 
 }  // namespace
@@ -152,8 +140,9 @@ PlayStage::PlayStage() {
 PlayStage::~PlayStage() { platform::stop(); }
 
 bool load_for_play(const std::string& path) {
-  if (load_file(path.c_str()) != 0) return false;
-  open_for_editing();
+  std::vector<std::uint8_t> message;
+  if (read_message(path, message) != MessageRead::ok) return false;
+  put_for_play(message);
   return true;
 }
 
@@ -189,19 +178,13 @@ int command(const std::vector<std::string>& args) {
   if (r.text) {
     if (const int code = plain_text::read_text("render", r.file, message); code != kDone)
       return code;
-  } else if (const std::string why = unreadable(r.file); !why.empty()) {
-    std::fprintf(stderr, "tabloctl render: %s\n", why.c_str());
+  } else if (read_message(r.file, message) != MessageRead::ok) {
+    std::fprintf(stderr, "tabloctl render: %s: %s\n", r.file.c_str(), load_file_error().c_str());
     return kFailed;
   }
 
   const PlayStage stage;
-  if (r.text) {
-    replace_message(message.data(), static_cast<int>(message.size()));
-    open_for_editing();
-  } else if (!load_for_play(r.file)) {
-    std::fprintf(stderr, "tabloctl render: %s: cannot be loaded\n", r.file.c_str());
-    return kFailed;
-  }
+  put_for_play(message);
   if (r.from > xvost)
     throw UsageError{"--from=" + std::to_string(r.from) +
                      " lies past the end of the message (the end slot is at " +

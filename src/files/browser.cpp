@@ -1,6 +1,5 @@
 #include "files/browser.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "files/file_list.h"
@@ -22,10 +21,11 @@ int dir_file() {
       case key::Up: list.up(); break;
       case key::Down: list.down(); break;
       case key::Enter:
-        // The line shows the name as the screen can; the file is read by its real name.
-        std::snprintf(tek_file, sizeof tek_file, "%s", list.chosen().shown.c_str());
-        put_tek_file();
+        // The file becomes current only once it is loaded: a file that could not be is never
+        // saved over by the next "Сохранить файл".
         if (load_file(list.chosen().name.c_str()) == 0) {
+          set_tek_file(list.chosen().name);
+          put_tek_file();
           new_file = 1;
           list.close();
           return 0;

@@ -20,7 +20,14 @@ constexpr int kPlainFg = 0, kChosenFg = 15, kChosenBg = 3;
 }  // namespace
 
 std::vector<platform::ListedFile> find_message_files() {
-  return platform::list_files(kFileType, kListFiles);
+  return platform::list_files(kFileType);
+}
+
+std::string row_text(const std::string& shown) {
+  if (shown.size() <= static_cast<std::size_t>(kRowLength)) return shown;
+  const std::size_t type = std::string(kFileType).size();
+  const std::size_t stem = shown.size() > type ? shown.size() - type : shown.size();
+  return shown.substr(0, kRowLength - 2) + "~" + shown[stem - 1];
 }
 
 // Drawn here rather than by the message box: its prompt starts at the box's left text edge, not
@@ -45,8 +52,8 @@ bool FileList::open() {
 }
 
 void FileList::draw(int index, int row, bool chosen) {
-  // A name longer than a row is cut; it is opened by its real name all the same.
-  const std::string text = files_[index].shown.substr(0, kRowLength);
+  // The file is opened by its real name, whatever the row shows.
+  const std::string text = row_text(files_[index].shown);
   drwstring(1, chosen ? kChosenFg : kPlainFg, chosen ? kChosenBg : kFill, text.c_str(), x_ + kTextX,
             y_ + kTextY + kRowHeight * row);
 }

@@ -8,12 +8,15 @@
 #include "platform/files.h"
 #include "ui/popup.h"
 
-inline constexpr int kListRows = 30;    // rows the window shows
-inline constexpr int kListFiles = 100;  // files the list holds at most
-inline constexpr int kRowLength = 12;   // characters a row shows: a DOS name, 8 + 1 + 3
+inline constexpr int kListRows = 30;   // rows the window shows
+inline constexpr int kRowLength = 12;  // characters a row shows: a DOS name, 8 + 1 + 3
 
-// The message files of the working directory, in the order the list shows them.
+// All message files of the working directory, in the order the list shows them.
 std::vector<platform::ListedFile> find_message_files();
+
+// A file's name as a row shows it: a longer name by its first 10 characters, "~" and the last
+// character before its type, so names that differ at their end do not look the same.
+std::string row_text(const std::string& shown);
 
 // "Нет файлов": waits for one key, beeps.
 void no_files_box();

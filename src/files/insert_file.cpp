@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "files/file_list.h"
+#include "files/message_file.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
 #include "message/message_buffer.h"
@@ -22,7 +22,7 @@ constexpr int kUnderX1 = 245, kUnderY1 = 245, kUnderX2 = 495, kUnderY2 = 455;
 constexpr int kFieldX1 = 250, kFieldY1 = 250, kFieldX2 = 490, kFieldY2 = 450;
 constexpr int kLastCellX = 482;  // x of a row's 30th cell
 constexpr int kFieldColour = 7;
-constexpr int kPreviewBytes = 600;  // 20 rows of 30 cells
+constexpr std::size_t kPreviewBytes = 600;  // 20 rows of 30 cells
 constexpr const char* kTempFile = "temp.111";
 
 // The screen under the preview field while the dialog is open: in "temp.111" when no file of
@@ -79,27 +79,16 @@ void draw_field() {
 
 void clear_field() { drwfillbox(1, kFieldColour, kFieldX1, kFieldY1, kFieldX2, kFieldY2); }
 
-// The message file `name` opened for reading with its whole size, or nullptr.
-std::FILE* open_message(const std::string& name, long& size) {
-  if (!platform::plain_file_size(name)) return nullptr;
-  std::FILE* f = std::fopen(name.c_str(), "rb");
-  if (f == nullptr) return nullptr;
-  std::fseek(f, 0, SEEK_END);
-  size = std::ftell(f);
-  std::fseek(f, 0, SEEK_SET);
-  return f;
-}
-
-bool fits(long size) { return size >= 0 && xvost + size < kCapacity; }
+// Whether a file of `size` bytes, zero bytes included, goes into the message.
+bool fits(std::size_t size) { return xvost + static_cast<long long>(size) < kCapacity; }
 
 // Shows the beginning of the file in its fonts, or the notice that it does not fit. Returns
 // the refusal flag: 1 when Enter is not to insert it (too large, or it cannot be read).
 std::uint8_t preview(const std::string& name, bool first) {
-  long size = 0;
-  std::FILE* f = open_message(name, size);
-  if (f == nullptr) return 1;
+  const MessageFile file = read_message_file(name);
+  if (file.read == MessageRead::unreadable) return 1;
   std::uint8_t refused = 0;
-  if (!fits(size)) {
+  if (file.read == MessageRead::too_large || !fits(file.bytes.size())) {
     // Both spellings are the program's own: the first look, and every look after a move.
     drwstring(1, 4, kFieldColour, first ? "Извините,  но файл"_cp : "Извените,  но файл"_cp, 298,
               340);
@@ -107,7 +96,8 @@ std::uint8_t preview(const std::string& name, bool first) {
     refused = 1;
   } else {
     int x = kFieldX1, y = kFieldY1;
-    for (int i = 0, c; i < kPreviewBytes && (c = std::fgetc(f)) != EOF; ++i) {
+    for (std::size_t i = 0; i < kPreviewBytes && i < file.bytes.size(); ++i) {
+      const std::uint8_t c = file.bytes[i];
       const char cell[2] = {static_cast<char>(c), 0};
       if (c != 0) drwstring(1, c >= kFirstChar ? 1 : 0, kFieldColour, cell, x, y);
       if (x < kLastCellX) {
@@ -125,25 +115,15 @@ std::uint8_t preview(const std::string& name, bool first) {
   }
   tek_font = 0;
   load_font();
-  std::fclose(f);
   return refused;
 }
 
-// Puts the file's bytes into the message at the cursor, dropping zero bytes as loading does.
-// False when nothing could be read, or the file no longer fits.
+// Puts the file's message into the message at the cursor. False when nothing could be read, or
+// the file no longer fits (it may have changed since its preview).
 bool insert(const std::string& name) {
-  long size = 0;
-  std::FILE* f = open_message(name, size);
-  if (f == nullptr) return false;
-  if (!fits(size)) {
-    std::fclose(f);
-    return false;
-  }
-  // No more than the size checked is read, should the file grow meanwhile.
-  std::vector<std::uint8_t> bytes;
-  for (long i = 0, c; i < size && (c = std::fgetc(f)) != EOF; ++i)
-    if (c != 0) bytes.push_back(static_cast<std::uint8_t>(c));
-  std::fclose(f);
+  const MessageFile file = read_message_file(name);
+  if (file.read != MessageRead::ok || !fits(file.bytes.size())) return false;
+  const std::vector<std::uint8_t>& bytes = file.message;
   // The empty message has nothing to keep: its zero byte is no part of it.
   const bool empty = xvost == 0 && text_buf[0] == 0;
   const int length = empty ? 0 : xvost + 1;

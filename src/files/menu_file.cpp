@@ -1,7 +1,5 @@
 #include "files/menu_file.h"
 
-#include <cstdio>
-
 #include "editor/text_view.h"
 #include "files/browser.h"
 #include "files/insert_file.h"
@@ -45,10 +43,14 @@ void close_with_beep(PopupBox& box) {
 void new_message() {
   new_file = 0;
   yes_edit = 0;
-  std::snprintf(tek_file, sizeof tek_file, "noname");
+  set_tek_file("noname");
   put_tek_file();
   make_message_empty();
 }
+
+// A changed message is offered for saving before anything replaces it. True when it must stay:
+// its save failed, and the menu stays open.
+bool changed_message_kept() { return yes_edit == 1 && no_save_file() != 0; }
 
 }  // namespace
 
@@ -73,13 +75,12 @@ void menu_file() {
     } else if (k == key::Enter) {
       switch (p) {
         case 1:
+          if (changed_message_kept()) break;
           new_message();
           close_and_redraw(box);
           return;
         case 2:
-          // A changed message from a file is offered for saving first; when that save fails,
-          // no other file replaces it.
-          if (new_file == 1 && yes_edit == 1 && no_save_file() != 0) break;
+          if (changed_message_kept()) break;
           if (dir_file() == 0) {
             close_and_redraw(box);
             return;
@@ -94,17 +95,13 @@ void menu_file() {
           close_with_beep(box);
           return;
         case 5:
-          if (parol(0) == 0) {
-            tek_file[0] = 0;
-            put_tek_file();
-            save_file();
-          }
+          if (parol(0) == 0) save_file(true);
           close_with_beep(box);
           return;
         case 6:
           // When the board does not answer in time the menu stays open; otherwise it closes as
           // after an insertion.
-          if (load_tablo() != 0) break;
+          if (changed_message_kept() || load_tablo() != 0) break;
           close_and_redraw(box);
           return;
       }

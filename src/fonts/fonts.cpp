@@ -14,9 +14,9 @@ std::uint8_t mem_font;
 
 namespace {
 
-constexpr int kGlyphs = 256;
-constexpr int kRows = 8;   // rows of a glyph in the file
-constexpr int kSlot = 16;  // bytes of a glyph slot in the kit's record
+constexpr std::size_t kGlyphs = 256;
+constexpr std::size_t kRows = 8;   // rows of a glyph in the file
+constexpr std::size_t kSlot = 16;  // bytes of a glyph slot in the kit's record
 
 // The record of font `n`, or nullptr for a number that names no font.
 Font* font_record(int n) {
@@ -36,32 +36,32 @@ Font* font_record(int n) {
   platform::exit_program(1);
 }
 
+// No font file comes near this; a larger one is not read.
+constexpr std::size_t kLargestFile = 1u << 20;
+
 void read_font(const char* name, Font& font) {
   const std::string path = platform::find_data_file(name);
-  std::FILE* ft = std::fopen(path.c_str(), "rb");
-  if (ft == nullptr) cannot_read(name);
+  const platform::FileBytes file = platform::read_file(path, kLargestFile);
+  if (!file.error.empty()) cannot_read(name);
   font.width = 8;
   font.height = 8;
   std::uint8_t* out = font.data;
-  for (int c = 0; c < kGlyphs; ++c) {
-    // A short file reads as end-of-file bytes: its missing glyphs become solid blocks.
-    for (int r = 0; r < kRows; ++r) *out++ = static_cast<std::uint8_t>(std::fgetc(ft));
-    for (int r = kRows; r < kSlot; ++r) *out++ = 0;
+  for (std::size_t c = 0; c < kGlyphs; ++c) {
+    // A short file's missing glyphs become solid blocks.
+    for (std::size_t r = 0; r < kRows; ++r) {
+      const std::size_t at = c * kRows + r;
+      *out++ = at < file.bytes.size() ? file.bytes[at] : 0xFF;
+    }
+    for (std::size_t r = kRows; r < kSlot; ++r) *out++ = 0;
   }
-  // The end of a short file is fine; a failing read (a bad disk) is not.
-  const bool failed = std::ferror(ft) != 0;
-  const bool short_file = std::feof(ft) != 0;
-  const bool long_file = !failed && !short_file && std::fgetc(ft) != EOF;
-  std::fclose(ft);
-  if (failed) cannot_read(name);
   // Either is read all the same, but a file of the wrong size is rarely the font meant.
-  if (short_file)
+  if (file.bytes.size() < kGlyphs * kRows)
     std::fprintf(stderr,
-                 "Warning: font file %s is shorter than %d bytes; the glyphs it lacks show as "
+                 "Warning: font file %s is shorter than %zu bytes; the glyphs it lacks show as "
                  "solid blocks.\n",
                  path.c_str(), kGlyphs * kRows);
-  else if (long_file)
-    std::fprintf(stderr, "Warning: font file %s is longer than %d bytes; the rest is not used.\n",
+  else if (file.bytes.size() > kGlyphs * kRows)
+    std::fprintf(stderr, "Warning: font file %s is longer than %zu bytes; the rest is not used.\n",
                  path.c_str(), kGlyphs * kRows);
 }
 
@@ -84,7 +84,7 @@ void set_font(int font) {
 void get_simbol(std::uint8_t sim) {
   const Font* font = font_record(tek_font);
   if (font == nullptr) return;
-  for (int r = 0; r < kRows; ++r) simbol[r] = font->data[kSlot * sim + r];
+  for (std::size_t r = 0; r < kRows; ++r) simbol[r] = font->data[kSlot * sim + r];
 }
 
 void reset_fonts() {

@@ -1,12 +1,10 @@
 // Board font files made from PC screen fonts (the console fonts of Linux and DOS).
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "fonts/fonts.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -81,15 +79,10 @@ void reduce(const std::uint8_t* glyph, std::size_t height, std::uint8_t out[kRow
 }  // namespace
 
 std::string psf_to_fon(const std::string& in_path, const std::string& out_path, bool bold) {
-  std::ifstream in(in_path, std::ios::binary);
-  if (!in) return "cannot open " + in_path;
-  std::vector<std::uint8_t> bytes;
-  char chunk[4096];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-    bytes.insert(bytes.end(), chunk, chunk + in.gcount());
-    if (bytes.size() > kLargest) return in_path + ": too large for a screen font";
-  }
-  if (in.bad()) return "cannot read " + in_path;
+  const platform::FileBytes file = platform::read_file(in_path, kLargest);
+  if (file.too_large) return in_path + ": too large for a screen font";
+  if (!file.error.empty()) return "cannot open " + in_path + ": " + file.error;
+  const std::vector<std::uint8_t>& bytes = file.bytes;
 
   Layout layout;
   std::string error = read_header(bytes, layout);
@@ -105,12 +98,7 @@ std::string psf_to_fon(const std::string& in_path, const std::string& out_path, 
         rows[r] = static_cast<std::uint8_t>(rows[r] | rows[r] >> 1);
   }
 
-  std::FILE* out = std::fopen(out_path.c_str(), "wb");
-  if (out == nullptr) return "cannot create " + out_path;
-  const bool written = std::fwrite(fon.data(), 1, fon.size(), out) == fon.size();
-  if (std::fclose(out) != 0 || !written) {
-    std::remove(out_path.c_str());
-    return "cannot write " + out_path;
-  }
+  if (const std::string why = platform::write_file(out_path, fon); !why.empty())
+    return "cannot create " + out_path + ": " + why;
   return "";
 }

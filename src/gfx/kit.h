@@ -110,7 +110,7 @@ void scrollrt(int x1, int y1, int x2, int y2, int count, int colour);  // moves 
 // top left at (x, y), clipped, leaves the palette alone and returns 1 when the picture was
 // drawn; 0 when the file is missing or not such a picture (nothing is drawn), or when its data
 // end before the picture's visible rows do (what decoded is left drawn). A damaged file is
-// never read past its end; at most the first 4 MB of a file are read. `pcxmake` writes the
+// never read past its end; a file over 4 MB is not read. `pcxmake` writes the
 // rectangle (pixels off the screen as 0, with a 256-colour palette from `palette`) and returns
 // 1 when the file was written; 0 when it could not be, or when the rectangle lies wholly off
 // the screen or is wider than 65534 or higher than 65536 pixels.

@@ -9,40 +9,20 @@
 // ones past the width are padding.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "gfx/kit.h"
+#include "platform/files.h"
 
 namespace {
 
 using i64 = long long;
 
 constexpr std::size_t kHeaderSize = 128;
-constexpr std::size_t kMaxRead = 4u << 20;  // never more than the first 4 MB of a file
+constexpr std::size_t kMaxRead = 4u << 20;  // no picture the screen shows needs a larger file
 
 unsigned u16(const std::vector<std::uint8_t>& d, std::size_t at) {
   return static_cast<unsigned>(d[at]) | static_cast<unsigned>(d[at + 1]) << 8;
-}
-
-// Reads at most kMaxRead bytes of the file into a vector of exactly the bytes read.
-bool read_prefix(const char* name, std::vector<std::uint8_t>& out) {
-  std::FILE* f = std::fopen(name, "rb");
-  if (f == nullptr) return false;
-  std::vector<std::uint8_t> data;
-  std::uint8_t chunk[65536];
-  while (data.size() < kMaxRead) {
-    const std::size_t want = std::min(sizeof chunk, kMaxRead - data.size());
-    const std::size_t got = std::fread(chunk, 1, want, f);
-    data.insert(data.end(), chunk, chunk + got);
-    if (got < want) break;
-  }
-  const bool ok = std::ferror(f) == 0;
-  std::fclose(f);
-  if (!ok) return false;
-  data.shrink_to_fit();
-  out = std::move(data);
-  return true;
 }
 
 void put16(std::uint8_t* p, unsigned v) {
@@ -76,8 +56,8 @@ void encode_line(const std::uint8_t* line, std::size_t n, std::vector<std::uint8
 
 int pcxput(int /*mode*/, int x, int y, const char* name) {
   if (name == nullptr) return 0;
-  std::vector<std::uint8_t> d;
-  if (!read_prefix(name, d)) return 0;
+  const platform::FileBytes file = platform::read_file(name, kMaxRead);
+  const std::vector<std::uint8_t>& d = file.bytes;
   if (d.size() < kHeaderSize) return 0;
   if (d[0] != 0x0A || d[1] != 5 || d[2] != 1 || d[3] != 8 || d[65] != 1) return 0;
   const unsigned xmin = u16(d, 4), ymin = u16(d, 6), xmax = u16(d, 8), ymax = u16(d, 10);
@@ -172,12 +152,9 @@ int pcxmake(int x1, int y1, int x2, int y2, const char* name) {
   put16(header + 66, static_cast<unsigned>(bpl));
   put16(header + 68, 1);
 
-  std::FILE* f = std::fopen(name, "wb");
-  if (f == nullptr) return 0;
-  bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header;
+  std::vector<std::uint8_t> out(header, header + sizeof header);
   std::vector<std::uint8_t> line(static_cast<std::size_t>(bpl));
-  std::vector<std::uint8_t> out;
-  for (i64 y = t; ok && y <= b; ++y) {
+  for (i64 y = t; y <= b; ++y) {
     std::fill(line.begin(), line.end(), 0);
     if (y >= 0 && y < gfx::kHeight) {
       const std::uint8_t* row = gfx::screen.pixels + y * gfx::kWidth;
@@ -185,21 +162,13 @@ int pcxmake(int x1, int y1, int x2, int y2, const char* name) {
         line[static_cast<std::size_t>(x - l)] = row[x];
       }
     }
-    out.clear();
     encode_line(line.data(), line.size(), out);
-    ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
   }
-  if (ok) {
-    std::uint8_t pal[769];
-    pal[0] = 0x0C;
-    for (int i = 0; i < 256; ++i) {
-      pal[1 + 3 * i] = to8(palette.c[i].r);
-      pal[2 + 3 * i] = to8(palette.c[i].g);
-      pal[3 + 3 * i] = to8(palette.c[i].b);
-    }
-    ok = std::fwrite(pal, 1, sizeof pal, f) == sizeof pal;
+  out.push_back(0x0C);
+  for (int i = 0; i < 256; ++i) {
+    out.push_back(to8(palette.c[i].r));
+    out.push_back(to8(palette.c[i].g));
+    out.push_back(to8(palette.c[i].b));
   }
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok) std::remove(name);
-  return ok ? 1 : 0;
+  return platform::write_file(name, out).empty() ? 1 : 0;
 }

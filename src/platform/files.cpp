@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "platform/cp866.h"
 
@@ -71,22 +72,6 @@ bool path_exists(const std::string& path) {
   return fs::exists(path, ec);
 }
 
-std::optional<std::uintmax_t> plain_file_size(const std::string& path) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return std::nullopt;
-  const std::uintmax_t size = fs::file_size(path, ec);
-  if (ec) return std::nullopt;
-  return size;
-}
-
-std::string plain_file_problem(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
-  if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
-  if (!S_ISREG(st.st_mode)) return "not a plain file";
-  return {};
-}
-
 bool make_directories(const std::string& path) {
   std::error_code ec;
   fs::create_directories(path, ec);
@@ -124,8 +109,19 @@ std::string shown_name(const std::string& utf8) {
 }
 
 int fail_writes = 0;
+int kill_at = -1;  // the system call of a save before which the process ends (a test's crash)
+int calls = 0;     // the system calls of the save so far
+
+// Every system call of a save passes here first, so a test can end the process before any one.
+bool next_call() {
+  if (kill_at >= 0 && calls++ == kill_at) ::_exit(kSaveKilled);
+  return true;
+}
 
 std::string errno_text(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+// Writes are cut in pieces so that a crash can come between them, as it can on a real disk.
+constexpr std::size_t kPiece = 4096;
 
 bool write_all(int fd, const std::vector<std::uint8_t>& bytes) {
   if (fail_writes > 0) {
@@ -135,17 +131,184 @@ bool write_all(int fd, const std::vector<std::uint8_t>& bytes) {
   }
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    next_call();
+    const ssize_t n = ::pwrite(fd, bytes.data() + done, std::min(kPiece, bytes.size() - done),
+                               static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
     done += static_cast<std::size_t>(n);
   }
   return true;
 }
 
+// Reads the open file to its end, or until it holds more than `limit` bytes; false on a read
+// error.
+bool read_all(int fd, std::vector<std::uint8_t>& into, std::size_t limit) {
+  std::uint8_t chunk[65536];
+  while (into.size() <= limit) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    into.insert(into.end(), chunk, chunk + n);
+  }
+  return true;
+}
+
+bool sync_directory(const std::string& dir) {
+  next_call();
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dfd < 0) return false;
+  const bool ok = ::fsync(dfd) == 0;
+  ::close(dfd);
+  return ok;
+}
+
+// The file a name stands for: links followed to their end, also to a file that does not exist
+// yet, so that a save through a link writes its target and leaves the link a link.
+std::optional<std::string> link_target(std::string name) {
+  for (int hops = 0; hops < 40; ++hops) {
+    char to[PATH_MAX];
+    const ssize_t n = ::readlink(name.c_str(), to, sizeof to);
+    if (n < 0) return name;
+    const fs::path next(std::string(to, static_cast<std::size_t>(n)));
+    name = (next.is_relative() ? fs::path(name).parent_path() / next : next).string();
+  }
+  return std::nullopt;
+}
+
+// What a save of one file calls its temporary files: after the file, hidden, and short enough
+// for any file system.
+struct SaveNames {
+  std::string dir;
+  std::string prefix;  // ".NAME.tablo-"
+
+  explicit SaveNames(const std::string& target) {
+    const fs::path path(target);
+    dir = path.parent_path().empty() ? "." : path.parent_path().string();
+    prefix = "." + path.filename().string().substr(0, 200) + ".tablo-";
+  }
+  std::string pattern(const char* kind) const { return dir + "/" + prefix + kind + "-XXXXXX"; }
+
+  // Removes what a killed save of this file left: only names of its own pattern, only here.
+  void remove_leftovers() const {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      for (const char* kind : {"save-", "old-"}) {
+        const std::string start = prefix + kind;
+        std::error_code type_ec;
+        if (name.size() == start.size() + 6 && name.compare(0, start.size(), start) == 0 &&
+            it->is_regular_file(type_ec))
+          ::unlink(it->path().c_str());
+      }
+    }
+  }
+};
+
+// A new file with `bytes`, flushed, made to look like the old one, then renamed over it. Sets
+// `kept_all` false (and leaves nothing) when the new file could not take the old one's owner.
+std::string replace_whole(const std::string& target, const SaveNames& names,
+                          const std::vector<std::uint8_t>& bytes, mode_t mode,
+                          const struct stat* old, bool& kept_all) {
+  kept_all = true;
+  std::string temp = names.pattern("save");
+  next_call();
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return errno_text("cannot create a file in its directory");
+  std::string failed;
+  struct stat now {};
+  if (!write_all(fd, bytes))
+    failed = errno_text("cannot write");
+  else if (old != nullptr && next_call() && ::fstat(fd, &now) == 0 &&
+           (now.st_uid != old->st_uid || now.st_gid != old->st_gid) && next_call() &&
+           ::fchown(fd, old->st_uid, old->st_gid) != 0)
+    kept_all = false;
+  // After the owner: a change of owner clears the set-id bits.
+  else if (next_call() && ::fchmod(fd, mode) != 0)
+    failed = errno_text("cannot set its permissions");
+  else if (next_call() && ::fsync(fd) != 0)
+    failed = errno_text("cannot flush it to the disk");
+  next_call();
+  if (::close(fd) != 0 && failed.empty()) failed = errno_text("cannot close it");
+  if (failed.empty() && kept_all && next_call() && ::rename(temp.c_str(), target.c_str()) != 0)
+    failed = errno_text("cannot put it in place");
+  if (!failed.empty() || !kept_all) {
+    ::unlink(temp.c_str());
+    return failed;
+  }
+  // The new name is kept on the disk too (a failure here loses nothing already written).
+  sync_directory(names.dir);
+  return {};
+}
+
+// The file's new contents over its old ones, flushed to the disk.
+bool write_over(int fd, const std::vector<std::uint8_t>& bytes) {
+  return write_all(fd, bytes) && next_call() &&
+         ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && next_call() &&
+         ::fsync(fd) == 0;
+}
+
+// A copy of `bytes` beside the file, on the disk (its name in `copy`); empty when it is there.
+std::string keep_copy(std::string& copy, const SaveNames& names,
+                      const std::vector<std::uint8_t>& bytes, mode_t mode) {
+  copy = names.pattern("old");
+  next_call();
+  const int fd = ::mkstemp(copy.data());
+  if (fd < 0) return errno_text("cannot create a file in its directory");
+  std::string failed;
+  if (!write_all(fd, bytes))
+    failed = errno_text("cannot keep a copy of the old contents");
+  else if (next_call() && (::fchmod(fd, mode & 0666) != 0 || ::fsync(fd) != 0))
+    failed = errno_text("cannot flush the copy to the disk");
+  next_call();
+  if (::close(fd) != 0 && failed.empty()) failed = errno_text("cannot close the copy");
+  if (failed.empty() && !sync_directory(names.dir))
+    failed = errno_text("cannot flush the directory to the disk");
+  if (!failed.empty()) ::unlink(copy.c_str());
+  return failed;
+}
+
+// Writes over the file itself, which keeps everything the file is; a complete copy of the old
+// contents stands beside it, on the disk, until the new contents are.
+std::string write_in_place(const std::string& target, const SaveNames& names,
+                           const std::vector<std::uint8_t>& bytes, mode_t mode) {
+  next_call();
+  const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return errno_text("cannot open it");
+  std::vector<std::uint8_t> old;
+  std::string copy;
+  std::string failed;
+  if (next_call() && !read_all(fd, old, SIZE_MAX - 1))
+    failed = errno_text("cannot read its old contents");
+  else
+    failed = keep_copy(copy, names, old, mode);
+  if (!failed.empty()) {
+    ::close(fd);
+    return failed;
+  }
+  if (!write_over(fd, bytes)) {
+    failed = errno_text("cannot write");
+    // The old contents go back; only when even that fails does the copy stay, to be used.
+    if (!write_over(fd, old)) {
+      ::close(fd);
+      return failed + "; the old contents are kept in " + copy;
+    }
+  }
+  next_call();
+  ::close(fd);
+  next_call();
+  ::unlink(copy.c_str());
+  sync_directory(names.dir);
+  return failed;
+}
+
 }  // namespace
 
-std::vector<ListedFile> list_files(const std::string& suffix, std::size_t limit) {
+std::vector<ListedFile> list_files(const std::string& suffix) {
   struct Entry {
     std::u32string key;
     ListedFile file;
@@ -166,22 +329,70 @@ std::vector<ListedFile> list_files(const std::string& suffix, std::size_t limit)
     return a.key != b.key ? a.key < b.key : a.file.name < b.file.name;
   });
   std::vector<ListedFile> out;
-  for (std::size_t i = 0; i < found.size() && i < limit; ++i) out.push_back(found[i].file);
+  out.reserve(found.size());
+  for (Entry& e : found) out.push_back(std::move(e.file));
+  return out;
+}
+
+FileBytes read_file(const std::string& path, std::size_t limit) {
+  FileBytes out;
+  // Not blocking on a pipe or a device: they are refused once open.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    out.error = std::strerror(errno);
+    return out;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0)
+    out.error = std::strerror(errno);
+  else if (S_ISDIR(st.st_mode))
+    out.error = std::strerror(EISDIR);
+  else if (!S_ISREG(st.st_mode))
+    out.error = "not a plain file";
+  else if (static_cast<std::uintmax_t>(st.st_size) > limit)
+    out.too_large = true;
+  else if (!read_all(fd, out.bytes, limit))
+    out.error = std::strerror(errno);
+  else if (out.bytes.size() > limit)
+    out.too_large = true;  // it grew while it was read
+  ::close(fd);
+  out.size = std::max<std::uintmax_t>(static_cast<std::uintmax_t>(st.st_size), out.bytes.size());
+  if (out.too_large)
+    out.error = std::to_string(out.size) + " bytes, more than " + std::to_string(limit);
+  if (!out.error.empty()) out.bytes.clear();
+  return out;
+}
+
+FileBytes read_standard_input(std::size_t limit) {
+  FileBytes out;
+  if (!read_all(STDIN_FILENO, out.bytes, limit))
+    out.error = std::strerror(errno);
+  else if (out.bytes.size() > limit)
+    out.too_large = true;
+  out.size = out.bytes.size();
+  if (out.too_large) out.error = "more than " + std::to_string(limit) + " bytes";
+  if (!out.error.empty()) out.bytes.clear();
   return out;
 }
 
 void write_file_fail_next(int n) { fail_writes = n; }
 
+void write_file_kill_at(int step) {
+  kill_at = step;
+  calls = 0;
+}
+
 std::string write_file(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-  // A link is followed: the file it names gets the new contents, the link stays.
-  std::string target = name;
-  if (char resolved[PATH_MAX]; ::realpath(name.c_str(), resolved) != nullptr) target = resolved;
+  const std::optional<std::string> found = link_target(name);
+  if (!found) return std::strerror(ELOOP);
+  const std::string& target = *found;
 
   struct stat st {};
+  const bool exists = ::stat(target.c_str(), &st) == 0;
   mode_t mode = 0666;
-  if (::stat(target.c_str(), &st) == 0) {
+  if (exists) {
     if (!S_ISREG(st.st_mode)) return "not a plain file";
-    // The new file takes the old one's place only where the old one could have been written.
+    // The new contents take the old ones' place only where the old ones could have been written.
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0)
       return "the file is read-only";
     mode = st.st_mode & 07777;
@@ -191,30 +402,14 @@ std::string write_file(const std::string& name, const std::vector<std::uint8_t>&
     mode &= ~mask;
   }
 
-  const fs::path dir = fs::path(target).parent_path();
-  std::string temp = (dir.empty() ? fs::path(".") : dir) / ".tablo-save-XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return errno_text("cannot create a file in its directory");
+  const SaveNames names(target);
   std::string failed;
-  if (!write_all(fd, bytes))
-    failed = errno_text("cannot write");
-  else if (::fchmod(fd, mode) != 0)
-    failed = errno_text("cannot set its permissions");
-  else if (::fsync(fd) != 0)
-    failed = errno_text("cannot flush it to the disk");
-  if (::close(fd) != 0 && failed.empty()) failed = errno_text("cannot close it");
-  if (failed.empty() && ::rename(temp.c_str(), target.c_str()) != 0)
-    failed = errno_text("cannot put it in place");
-  if (!failed.empty()) {
-    ::unlink(temp.c_str());
-    return failed;
-  }
-  // The new name is kept on the disk too (a failure here loses nothing already written).
-  if (const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY); dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return {};
+  bool whole = true;  // the replacement kept everything the file is
+  if (!exists || st.st_nlink == 1)
+    failed = replace_whole(target, names, bytes, mode, exists ? &st : nullptr, whole);
+  if (exists && (st.st_nlink > 1 || !whole)) failed = write_in_place(target, names, bytes, mode);
+  if (failed.empty()) names.remove_leftovers();
+  return failed;
 }
 
 bool create_new_file(const std::string& name) {

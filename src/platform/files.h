@@ -1,11 +1,10 @@
 #pragma once
 // Layer platform/: what the operating system and SDL give the program, and nothing else reaches.
-// The file system as the program sees it: where its data files are, what a path names before a
-// loader opens it, the directory search for message files, files written whole or not at all,
-// the temporary file of a dialog.
+// The file system as the program sees it: where its data files are, the directory search for
+// message files, files read whole and written whole or not at all, the temporary file of a
+// dialog.
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,12 +25,6 @@ bool same_file(const std::string& a, const std::string& b);
 
 // Whether anything (a file, a directory, a device) is at `path`.
 bool path_exists(const std::string& path);
-// The size of the plain file at `path`; nothing when there is none (a directory or a device
-// would read as garbage or block).
-std::optional<std::uintmax_t> plain_file_size(const std::string& path);
-// Why `path` is not a plain file that could be read, in the system's words ("No such file or
-// directory", "Is a directory", ...); empty when it is one.
-std::string plain_file_problem(const std::string& path);
 // Makes the directory `path` and the ones above it as needed; true when it is there.
 bool make_directories(const std::string& path);
 
@@ -42,18 +35,42 @@ struct ListedFile {
   std::string name;
 };
 
-// The regular files of the working directory whose names end in `suffix`, ordered by name
-// without regard to case (Latin and Cyrillic letters), at most the first `limit` of them.
-std::vector<ListedFile> list_files(const std::string& suffix, std::size_t limit);
+// The regular files of the working directory whose names end in `suffix`, all of them, ordered
+// by name without regard to case (Latin and Cyrillic letters).
+std::vector<ListedFile> list_files(const std::string& suffix);
 
-// Writes `bytes` as the whole contents of the file `name`: into a new file in the same
-// directory first, flushed to the disk, then renamed over `name`. Returns an empty string on
-// success; otherwise why it failed, and the file that was there is untouched. An existing file
-// that may not be written (read-only) is refused, as is a name that is not a plain file.
+// What `read_file` found: the file's bytes, or why they could not be had.
+struct FileBytes {
+  std::vector<std::uint8_t> bytes;  // the whole file, when it was read
+  std::string error;                // why not, in the system's words; empty when read
+  bool too_large = false;           // it holds more than the limit (`size` bytes)
+  std::uintmax_t size = 0;          // the file's size
+};
+// Reads the plain file `path` whole, but never more than `limit` bytes: a larger file is
+// `too_large` and is not read. A directory, a device or a pipe is no file to read.
+FileBytes read_file(const std::string& path, std::size_t limit);
+// The standard input to its end, as `read_file` reads a file.
+FileBytes read_standard_input(std::size_t limit);
+
+// Writes `bytes` as the whole contents of the file `name`, so that no crash or full disk in the
+// middle loses the old contents; empty on success, else why it failed (the old file untouched).
+// A link is followed: the file it names is written (created when missing), the link stays.
+// The file keeps its owner, group, permissions and hard links: it is replaced by a new file,
+// flushed to the disk and renamed over it, where the new file can take all of them; otherwise
+// (more than one link, an owner the new file cannot take) it is written over in place, with a
+// complete copy of the old contents beside it until the new ones are on the disk. The
+// temporary files are named after the file (".NAME.tablo-save-*", ".NAME.tablo-old-*"), so a
+// later save of it removes any a killed save left behind. An existing file that may not be
+// written (read-only) is refused, as is a name that is not a plain file.
 std::string write_file(const std::string& name, const std::vector<std::uint8_t>& bytes);
 // For tests of what the program does when the disk fails: the next `n` writes of `write_file`
 // fail as on a full disk.
 void write_file_fail_next(int n);
+// For tests of a crash in the middle of a save, in a child process: `write_file` ends the
+// process with exit code `kSaveKilled` before its system call number `step` (from 0); a
+// negative step never.
+void write_file_kill_at(int step);
+inline constexpr int kSaveKilled = 86;
 
 // Creates `name` as an empty file only when nothing of that name exists. Returns whether it did.
 bool create_new_file(const std::string& name);
