@@ -19,9 +19,7 @@ constexpr int kPlainFg = 0, kChosenFg = 15, kChosenBg = 3;
 
 }  // namespace
 
-std::vector<platform::ListedFile> find_message_files() {
-  return platform::list_files(kFileType);
-}
+std::vector<platform::ListedFile> find_message_files() { return platform::list_files(kFileType); }
 
 std::string row_text(const std::string& shown) {
   if (shown.size() <= static_cast<std::size_t>(kRowLength)) return shown;

@@ -109,6 +109,7 @@ std::string shown_name(const std::string& utf8) {
 }
 
 int fail_writes = 0;
+int writes_before_failing = 0;
 int kill_at = -1;  // the system call of a save before which the process ends (a test's crash)
 int calls = 0;     // the system calls of the save so far
 
@@ -125,9 +126,13 @@ constexpr std::size_t kPiece = 4096;
 
 bool write_all(int fd, const std::vector<std::uint8_t>& bytes) {
   if (fail_writes > 0) {
-    --fail_writes;
-    errno = ENOSPC;
-    return false;
+    if (writes_before_failing > 0) {
+      --writes_before_failing;
+    } else {
+      --fail_writes;
+      errno = ENOSPC;
+      return false;
+    }
   }
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -248,8 +253,7 @@ std::string replace_whole(const std::string& target, const SaveNames& names,
 // The file's new contents over its old ones, flushed to the disk.
 bool write_over(int fd, const std::vector<std::uint8_t>& bytes) {
   return write_all(fd, bytes) && next_call() &&
-         ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && next_call() &&
-         ::fsync(fd) == 0;
+         ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && next_call() && ::fsync(fd) == 0;
 }
 
 // A copy of `bytes` beside the file, on the disk (its name in `copy`); empty when it is there.
@@ -375,7 +379,10 @@ FileBytes read_standard_input(std::size_t limit) {
   return out;
 }
 
-void write_file_fail_next(int n) { fail_writes = n; }
+void write_file_fail_next(int n, int after) {
+  fail_writes = n;
+  writes_before_failing = after;
+}
 
 void write_file_kill_at(int step) {
   kill_at = step;

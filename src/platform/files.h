@@ -63,9 +63,10 @@ FileBytes read_standard_input(std::size_t limit);
 // later save of it removes any a killed save left behind. An existing file that may not be
 // written (read-only) is refused, as is a name that is not a plain file.
 std::string write_file(const std::string& name, const std::vector<std::uint8_t>& bytes);
-// For tests of what the program does when the disk fails: the next `n` writes of `write_file`
+// For tests of what the program does when the disk fails: after `after` more writes of
+// `write_file` (of its new file, the copy of the old contents, the new contents), the next `n`
 // fail as on a full disk.
-void write_file_fail_next(int n);
+void write_file_fail_next(int n, int after = 0);
 // For tests of a crash in the middle of a save, in a child process: `write_file` ends the
 // process with exit code `kSaveKilled` before its system call number `step` (from 0); a
 // negative step never.

@@ -91,7 +91,8 @@ TEST_F(NameField, StartsFromTheCurrentNameAndTakesOnlyWhatANameCanHold) {
   } cases[] = {
       {nullptr, "", "noname_", "noname.$$$"},
       {"RUN.$$$", "", "RUN_", "RUN.$$$"},
-      {"averyveryverylongname.$$$", "", "averyver_", "averyver.$$$"},
+      {"averyveryverylongname.$$$", "", "averyver_", "averyveryverylongname.$$$"},
+      {"averyveryverylongname.$$$", "<Backspace>", "averyve_", "averyve.$$$"},
       {nullptr, "<Backspace><Backspace>ab", "nonaab_", "nonaab.$$$"},
       {nullptr, "ab1", "nonameab_", "nonameab.$$$"},  // full at 8: the 1 is ignored
       {nullptr, "ab<Backspace>c", "nonameac_", "nonameac.$$$"},
@@ -112,7 +113,8 @@ TEST_F(NameField, StartsFromTheCurrentNameAndTakesOnlyWhatANameCanHold) {
 
     run(kSave + kCode + c.keys + "<Enter>", args);
     EXPECT_TRUE(fs::exists(c.saved)) << c.saved;
-    EXPECT_STREQ(tek_file, cp866::from_utf8(c.saved).c_str());
+    EXPECT_EQ(current_file(), c.saved);
+    EXPECT_EQ(tek_file, cp866::from_utf8(c.saved).substr(0, 13));
   }
 }
 
@@ -122,7 +124,7 @@ TEST_F(NameField, CyrillicNameGoesToTheDiskInUtf8AndComesBackInTheList) {
       "<Backspace><Backspace><Backspace><Backspace><Backspace>"
       "<Backspace>Ёлка<Enter>");
   EXPECT_EQ(read("Ёлка.$$$"), bytes(cp866::from_utf8("Привет")));
-  const auto files = platform::list_files(".$$$", 100);
+  const auto files = platform::list_files(".$$$");
   ASSERT_EQ(files.size(), 2u);
   EXPECT_EQ(files[1].shown, cp866::from_utf8("Ёлка.$$$"));
 
@@ -166,9 +168,10 @@ TEST_F(FailedSave, LeavesTheOldFileAndSaysSo) {
       else
         platform::write_file_fail_next(1);
     };
+    // "Да" to replacing what is there.
     prepare();
     ::testing::internal::CaptureStderr();
-    run("<F2>!<Esc>" + kSaveAs + kCode + "m<Enter>", {"src.$$$"});
+    run("<F2>!<Esc>" + kSaveAs + kCode + "m<Enter><Enter>", {"src.$$$"});
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("m.$$$ was not saved"), std::string::npos) << err;
     if (!c.directory) {
@@ -187,7 +190,7 @@ TEST_F(FailedSave, LeavesTheOldFileAndSaysSo) {
     // One key closes the box, with a beep; the menu closes with its own.
     prepare();
     ::testing::internal::CaptureStderr();
-    run("<F2>!<Esc>" + kSaveAs + kCode + "m<Enter>x", {"src.$$$"});
+    run("<F2>!<Esc>" + kSaveAs + kCode + "m<Enter><Enter>x", {"src.$$$"});
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(platform::beep_count(), 3 + 2 + 1 + 1);
     EXPECT_EQ(px(160, 100), 7);  // the text view again

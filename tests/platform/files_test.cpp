@@ -2,11 +2,16 @@
 // a file whole or not at all.
 #include "platform/files.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,7 +44,27 @@ class InDirectory : public test::InDirectory {
 };
 
 using ListFiles = InDirectory;
+using ReadFile = InDirectory;
 using WriteFile = InDirectory;
+using Bytes = std::vector<std::uint8_t>;
+
+// Runs `work` in a child process and gives its exit code (-1 when it did not exit).
+int in_child(const std::function<int()>& work) {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(work());
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The hidden files a save of `name` keeps beside it, of the kind "save" or "old".
+std::vector<std::string> save_files(const std::string& name, const std::string& kind) {
+  std::vector<std::string> out;
+  const std::string start = "." + name + ".tablo-" + kind + "-";
+  for (const auto& e : fs::directory_iterator("."))
+    if (e.path().filename().string().rfind(start, 0) == 0) out.push_back(e.path().filename());
+  return out;
+}
 
 TEST_F(ListFiles, RegularFilesOfTheSuffixByNameWithoutRegardToCase) {
   for (const char* name :
@@ -49,7 +74,7 @@ TEST_F(ListFiles, RegularFilesOfTheSuffixByNameWithoutRegardToCase) {
   fs::create_symlink("b.$$$", "link.$$$");
   fs::create_symlink("nowhere", "broken.$$$");
 
-  const auto files = platform::list_files(".$$$", 100);
+  const auto files = platform::list_files(".$$$");
   EXPECT_EQ(shown(files),
             (std::vector<std::string>{".$$$", "A.$$$", "b.$$$", "c.$$$", "link.$$$",
                                       cp866::from_utf8("ель.$$$"), cp866::from_utf8("Ёж.$$$"),
@@ -57,20 +82,20 @@ TEST_F(ListFiles, RegularFilesOfTheSuffixByNameWithoutRegardToCase) {
   EXPECT_EQ(files[5].name, "ель.$$$");  // the real name, to open the file by
 }
 
-TEST_F(ListFiles, TheFirstOnesOfTheOrderUpToTheLimit) {
-  for (int i = 0; i < 105; ++i) write_bytes("m" + std::to_string(1000 + i) + ".$$$", {'x'});
-  const auto files = platform::list_files(".$$$", 100);
-  ASSERT_EQ(files.size(), 100u);
+TEST_F(ListFiles, AllOfThemHoweverMany) {
+  for (int i = 0; i < 150; ++i) write_bytes("m" + std::to_string(1000 + i) + ".$$$", {'x'});
+  const auto files = platform::list_files(".$$$");
+  ASSERT_EQ(files.size(), 150u);
   EXPECT_EQ(files.front().name, "m1000.$$$");
-  EXPECT_EQ(files.back().name, "m1099.$$$");
-  EXPECT_TRUE(platform::list_files(".none", 100).empty());
+  EXPECT_EQ(files.back().name, "m1149.$$$");
+  EXPECT_TRUE(platform::list_files(".none").empty());
 }
 
 TEST_F(ListFiles, NamesTheScreenCannotShowGetQuestionMarks) {
   write_bytes("caf\xC3\xA9.$$$", {'x'});  // é is not in code page 866
   write_bytes("bad\xFF.$$$", {'x'});      // not UTF-8 at all
   write_bytes("tab\t.$$$", {'x'});
-  const auto files = platform::list_files(".$$$", 100);
+  const auto files = platform::list_files(".$$$");
   ASSERT_EQ(files.size(), 3u);
   EXPECT_EQ(shown(files), (std::vector<std::string>{"bad?.$$$", "caf?.$$$", "tab?.$$$"}));
   EXPECT_EQ(files[0].name, "bad\xFF.$$$");
@@ -125,6 +150,172 @@ TEST_F(WriteFile, AFailureLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(platform::write_file("old.$$$", {'B'}), "");
 }
 
+TEST_F(ReadFile, TheWholeFileOrWhyNot) {
+  write_bytes("ok", {1, 0, 2});
+  write_bytes("big", Bytes(11, 'x'));
+  fs::create_directory("dir");
+  ASSERT_EQ(::mkfifo("fifo", 0600), 0);
+  const struct {
+    const char* path;
+    Bytes bytes;
+    const char* error;  // the start of the reason
+    bool too_large;
+  } cases[] = {
+      {"ok", {1, 0, 2}, "", false},
+      {"missing", {}, "No such file", false},
+      {"dir", {}, "Is a directory", false},
+      {"fifo", {}, "not a plain file", false},  // and no wait for a writer
+      {"big", {}, "11 bytes, more than 10", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const platform::FileBytes got = platform::read_file(c.path, 10);
+    EXPECT_EQ(got.bytes, c.bytes);
+    EXPECT_EQ(got.error.rfind(c.error, 0), 0u) << got.error;
+    EXPECT_EQ(got.too_large, c.too_large);
+  }
+}
+
+TEST_F(WriteFile, HardLinksStayLinkedAndLinksStayLinks) {
+  write_bytes("a.$$$", Bytes(3000, 'A'));
+  fs::create_hard_link("a.$$$", "b.$$$");
+  EXPECT_EQ(platform::write_file("b.$$$", {'N', 'E', 'W'}), "");
+  EXPECT_EQ(fs::hard_link_count("a.$$$"), 2u);
+  EXPECT_EQ(read_bytes("a.$$$"), (Bytes{'N', 'E', 'W'}));
+  EXPECT_EQ(entries(), (std::vector<std::string>{"a.$$$", "b.$$$"}));
+
+  // A link to a file that is not there yet: the file is made where the link points.
+  fs::create_directory("sub");
+  fs::create_symlink("sub/target.$$$", "dangling.$$$");
+  fs::create_symlink("dangling.$$$", "chain.$$$");
+  EXPECT_EQ(platform::write_file("chain.$$$", {'T'}), "");
+  EXPECT_TRUE(fs::is_symlink("chain.$$$"));
+  EXPECT_TRUE(fs::is_symlink("dangling.$$$"));
+  EXPECT_EQ(read_bytes("sub/target.$$$"), (Bytes{'T'}));
+
+  fs::create_symlink("loop1.$$$", "loop2.$$$");
+  fs::create_symlink("loop2.$$$", "loop1.$$$");
+  EXPECT_NE(platform::write_file("loop1.$$$", {'T'}), "");
+  EXPECT_TRUE(fs::is_symlink("loop1.$$$"));
+}
+
+TEST_F(WriteFile, RemovesWhatAKilledSaveOfTheSameFileLeft) {
+  const std::vector<std::string> stale = {".m.$$$.tablo-save-Ab12Cd", ".m.$$$.tablo-old-xY34zW"};
+  const std::vector<std::string> others = {".n.$$$.tablo-save-Ab12Cd", ".m.$$$.tablo-save-kept",
+                                           ".m.$$$.tablo-other-Ab12Cd", "m.$$$.tablo-save-Ab12Cd"};
+  for (const auto& name : stale) write_bytes(name, {'s'});
+  for (const auto& name : others) write_bytes(name, {'o'});
+  EXPECT_EQ(platform::write_file("m.$$$", {'M'}), "");
+  std::vector<std::string> want = others;
+  want.push_back("m.$$$");
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(entries(), want);
+}
+
+// Owner and group as the superuser makes them, and a save by another user.
+TEST_F(WriteFile, KeepsOwnerGroupAndPermissionsWhoeverSaves) {
+  if (::geteuid() != 0) GTEST_SKIP() << "files of other owners are made by the superuser";
+  constexpr uid_t kOwner = 41001, kSaver = 41003;
+  constexpr gid_t kGroup = 41002, kSaverGroup = 41004;
+  fs::permissions(".", static_cast<fs::perms>(0777));  // a shared folder
+  const struct {
+    const char* who;
+    bool other_user;  // else the superuser saves
+  } cases[] = {{"the superuser", false}, {"a third user of the file's group", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.who);
+    write_bytes("shared.$$$", Bytes(5000, 'O'));
+    ASSERT_EQ(::chown("shared.$$$", kOwner, kGroup), 0);
+    ASSERT_EQ(::chmod("shared.$$$", 0664), 0);
+    const int code = in_child([&] {
+      if (c.other_user) {
+        const gid_t groups[] = {kGroup};
+        if (::setgroups(1, groups) != 0 ||
+            ::setresgid(kSaverGroup, kSaverGroup, kSaverGroup) != 0 ||
+            ::setresuid(kSaver, kSaver, kSaver) != 0)
+          return 2;
+      }
+      return platform::write_file("shared.$$$", {'N'}).empty() ? 0 : 1;
+    });
+    ASSERT_EQ(code, 0);
+    struct stat st {};
+    ASSERT_EQ(::stat("shared.$$$", &st), 0);
+    EXPECT_EQ(st.st_uid, kOwner);
+    EXPECT_EQ(st.st_gid, kGroup);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(read_bytes("shared.$$$"), Bytes{'N'});
+    EXPECT_EQ(entries(), std::vector<std::string>{"shared.$$$"});
+  }
+}
+
+// The save killed before each of its system calls in turn: the file is always the old or the
+// new contents, or, while it is being written over in place, the old contents stand beside it.
+TEST_F(WriteFile, AKillAtAnyMomentLosesNeitherTheOldNorTheNewContents) {
+  const Bytes old_bytes(20000, 'O');
+  Bytes new_bytes(13000, 'N');
+  new_bytes.back() = 'E';
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "two hard links: written in place" : "one link: renamed over");
+    fs::remove_all("f.$$$");
+    fs::remove_all("g.$$$");
+    write_bytes("f.$$$", old_bytes);
+    if (linked) fs::create_hard_link("f.$$$", "g.$$$");
+    int step = 0;
+    for (;; ++step) {
+      ASSERT_LT(step, 200) << "the save never ended";
+      const int code = in_child([&] {
+        platform::write_file_kill_at(step);
+        return platform::write_file("f.$$$", new_bytes).empty() ? 0 : 1;
+      });
+      if (code == 0) break;
+      ASSERT_EQ(code, platform::kSaveKilled) << step;
+      const Bytes now = read_bytes("f.$$$");
+      if (now != old_bytes && now != new_bytes) {
+        ASSERT_TRUE(linked) << "a file renamed over is never torn, step " << step;
+        const auto copies = save_files("f.$$$", "old");
+        ASSERT_EQ(copies.size(), 1u) << step;
+        EXPECT_EQ(read_bytes(copies[0]), old_bytes) << step;
+      }
+      EXPECT_EQ(fs::hard_link_count("f.$$$"), linked ? 2u : 1u);
+      // The next step starts from the old file alone.
+      write_bytes("f.$$$", old_bytes);
+      for (const char* kind : {"save", "old"})
+        for (const auto& left : save_files("f.$$$", kind)) fs::remove(left);
+    }
+    EXPECT_GT(step, 10) << "a save of this size takes many steps";
+    EXPECT_EQ(read_bytes("f.$$$"), new_bytes);
+    if (linked) EXPECT_EQ(read_bytes("g.$$$"), new_bytes);
+
+    // What a save killed half-way leaves, the next save of the file removes.
+    in_child([&] {
+      platform::write_file_kill_at(step / 2);
+      return platform::write_file("f.$$$", old_bytes).empty() ? 0 : 1;
+    });
+    EXPECT_FALSE(save_files("f.$$$", linked ? "old" : "save").empty());
+    EXPECT_EQ(platform::write_file("f.$$$", new_bytes), "");
+    EXPECT_TRUE(save_files("f.$$$", "save").empty());
+    EXPECT_TRUE(save_files("f.$$$", "old").empty());
+  }
+}
+
+TEST_F(WriteFile, AFullDiskWhileWritingInPlaceLeavesTheOldContents) {
+  const Bytes old_bytes(3000, 'O');
+  const struct {
+    const char* when;
+    int writes_before;  // writes that go through before the one that fails
+  } cases[] = {{"the copy of the old contents", 0}, {"the new contents", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    write_bytes("f.$$$", old_bytes);
+    fs::remove_all("g.$$$");
+    fs::create_hard_link("f.$$$", "g.$$$");
+    platform::write_file_fail_next(1, c.writes_before);
+    EXPECT_NE(platform::write_file("f.$$$", Bytes(5000, 'N')), "");
+    EXPECT_EQ(read_bytes("g.$$$"), old_bytes);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"f.$$$", "g.$$$"}));
+  }
+}
+
 TEST_F(WriteFile, ReadOnlyDirectoryRefusesNewAndOldNames) {
   if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only directories";
   write_bytes("old.$$$", {'A'});
@@ -141,7 +332,8 @@ TEST_F(WriteFile, NewFileIsCreatedOnlyWhereThereIsNone) {
   EXPECT_FALSE(platform::create_new_file("temp.111"));
   EXPECT_EQ(read_bytes("temp.111"), (std::vector<std::uint8_t>{'K', 'E', 'E', 'P'}));
   EXPECT_TRUE(platform::create_new_file("other.111"));
-  EXPECT_EQ(platform::plain_file_size("other.111"), 0u);
+  EXPECT_TRUE(platform::read_file("other.111", 10).bytes.empty());
+  EXPECT_EQ(platform::read_file("other.111", 10).error, "");
   EXPECT_TRUE(platform::remove_file("other.111"));
   EXPECT_FALSE(platform::remove_file("other.111"));
 }
