@@ -83,11 +83,11 @@ TEST_F(Browser, ThirtyOneFilesScrollOnceAndBackAfter29Ups) {
   EXPECT_TRUE(test::filled(256 + 8 * 9, 107, 358, 406, 14)) << "the scrolled strips are yellow";
 }
 
-TEST_F(Browser, MoreThan100FilesListTheFirst100ByName) {
-  make_files(105);
-  run(kOpen + keys("<Down>", 104) + "<Enter>");
-  EXPECT_STREQ(tek_file, "m1099.$$$");
-  EXPECT_EQ(message(), bytes("m1099.$$$"));
+TEST_F(Browser, EveryFileIsInTheListTheLastOf150ReachedWithDown) {
+  make_files(150);
+  run(kOpen + keys("<Down>", 149) + "<Enter>");
+  EXPECT_STREQ(tek_file, "m1149.$$$");
+  EXPECT_EQ(message(), bytes("m1149.$$$"));
 }
 
 TEST_F(Browser, NoFilesSaysSoAndTheMenuStaysOpen) {
@@ -107,7 +107,7 @@ TEST_F(Browser, NoFilesSaysSoAndTheMenuStaysOpen) {
   EXPECT_TRUE(shows_text(406, 67, "Открыть файл"_cp, 15, 5));
 }
 
-TEST_F(Browser, FileTooLargeKeepsTheListOpenWithTheNameShown) {
+TEST_F(Browser, AFileTooLargeLeavesTheCurrentFileAsItWas) {
   write("a.$$$", bytes("small"));
   write("b.$$$", std::vector<std::uint8_t>(5901, 'B'));
   run("", {"a.$$$"});
@@ -115,16 +115,21 @@ TEST_F(Browser, FileTooLargeKeepsTheListOpenWithTheNameShown) {
 
   run(kOpen + "<Down><Enter>", {"a.$$$"});
   EXPECT_TRUE(shows_text(166, 107, "Извините, но файл слишком большой!"_cp, 14, 4));
-  EXPECT_STREQ(tek_file, "b.$$$");
 
   run(kOpen + "<Down><Enter>x", {"a.$$$"});
   EXPECT_TRUE(shows_text(256, 117, "b.$$$", 15, 3)) << "the list is open, b chosen";
-  EXPECT_TRUE(shows_text(129, 10, "b.$$$", 14, 8));
+  EXPECT_TRUE(shows_text(129, 10, "a.$$$", 14, 8));
 
   run(kOpen + "<Down><Enter>x<Esc>", {"a.$$$"});
   EXPECT_EQ(message(), loaded);
-  EXPECT_STREQ(tek_file, "b.$$$");
+  EXPECT_STREQ(tek_file, "a.$$$");
   EXPECT_TRUE(shows_text(406, 67, "Открыть файл"_cp, 15, 5)) << "the menu stays";
+
+  // The next save writes the message's own file; the large file is untouched.
+  run(kOpen + "<Down><Enter>x<Esc><Esc><F2>!<Esc>" + ftest::kSave + ftest::kCode + "<Enter>",
+      {"a.$$$"});
+  EXPECT_EQ(read("a.$$$"), bytes("!mall"));
+  EXPECT_EQ(read("b.$$$"), std::vector<std::uint8_t>(5901, 'B'));
 }
 
 TEST_F(Browser, EscLeavesTheNameAndTheMessage) {
@@ -137,20 +142,35 @@ TEST_F(Browser, EscLeavesTheNameAndTheMessage) {
   EXPECT_TRUE(shows_text(406, 67, "Открыть файл"_cp, 15, 5)) << "the menu stays";
 }
 
-TEST_F(Browser, NamesAreCutToARowButOpenedByTheirRealNames) {
+TEST_F(Browser, LongNamesShowTheirEndAndEveryNameOpensByItsRealName) {
   write("caf\xC3\xA9.$$$", bytes("accent"));
-  write("averyverylongname.$$$", bytes("long"));
+  write("averyverylongname1.$$$", bytes("long 1"));
+  write("averyverylongname2.$$$", bytes("long 2"));
+  write("twelvechars1.$$$", bytes("twelve"));
   run(kOpen);
-  EXPECT_TRUE(shows_text(256, 107, "averyverylon", 15, 3));
-  EXPECT_TRUE(test::filled(256 + 8 * 12, 107, 358, 114, 14));
-  EXPECT_TRUE(shows_text(256, 117, "caf?.$$$", 0, 14));
+  EXPECT_TRUE(shows_text(256, 107, "averyveryl~1", 15, 3));
+  EXPECT_TRUE(shows_text(256, 117, "averyveryl~2", 0, 14));
+  EXPECT_TRUE(test::filled(256 + 8 * 12, 107, 358, 124, 14));
+  EXPECT_TRUE(shows_text(256, 127, "caf?.$$$", 0, 14));
+  EXPECT_TRUE(shows_text(256, 137, "twelvechar~1", 0, 14));
 
-  run(kOpen + "<Down><Enter>");
-  EXPECT_EQ(message(), bytes("accent"));
-  EXPECT_STREQ(tek_file, "caf?.$$$");
-  run(kOpen + "<Enter>");
-  EXPECT_EQ(message(), bytes("long"));
-  EXPECT_STREQ(tek_file, "averyverylong");
+  const struct {
+    std::string keys;
+    const char* opened;
+    const char* shown;  // on the current-file line
+    const char* message;
+  } cases[] = {
+      {"<Enter>", "averyverylongname1.$$$", "averyverylong", "long 1"},
+      {"<Down><Enter>", "averyverylongname2.$$$", "averyverylong", "long 2"},
+      {"<Down><Down><Enter>", "caf\xC3\xA9.$$$", "caf?.$$$", "accent"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.opened);
+    run(kOpen + c.keys);
+    EXPECT_EQ(message(), bytes(c.message));
+    EXPECT_EQ(current_file(), c.opened);
+    EXPECT_STREQ(tek_file, c.shown);
+  }
 }
 
 }  // namespace

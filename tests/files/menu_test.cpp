@@ -49,9 +49,9 @@ TEST_F(Menu, UpAtTheFirstItemAndDownAtTheLastChangeNothing) {
   EXPECT_EQ(test::screen_copy(), last);
 }
 
-TEST_F(Menu, NewGivesUpAChangedMessageWithoutAQuestion) {
+TEST_F(Menu, NewOnAnUnchangedMessageEmptiesItWithoutAQuestion) {
   write("m.$$$", bytes("a long message"));
-  run("<F2><End>!<Esc>" + kNew, {"m.$$$"});
+  run("<F2><End><Esc>" + kNew, {"m.$$$"});
   EXPECT_EQ(xvost, 0);
   EXPECT_EQ(text_buf[0], 0);
   EXPECT_TRUE(ftest::zero_after_message());
@@ -64,23 +64,65 @@ TEST_F(Menu, NewGivesUpAChangedMessageWithoutAQuestion) {
   EXPECT_EQ(read("m.$$$"), bytes("a long message"));
 }
 
-TEST_F(Menu, OpenAsksFirstOnlyForAChangedMessageFromAFile) {
-  write("a.$$$", bytes("from a file"));
-  write("b.$$$", bytes("another"));
-  // From a file and changed: the question comes first.
-  run("<F2>!<Esc>" + kOpen, {"a.$$$"});
-  EXPECT_TRUE(shows_text(256, 107, "Текущий файл был изменен !"_cp, 15, 1));
-  // "Нет": the list follows.
-  run("<F2>!<Esc>" + kOpen + "<Right><Enter><Down><Enter>", {"a.$$$"});
-  EXPECT_EQ(message(), bytes("another"));
-  EXPECT_EQ(read("a.$$$"), bytes("from a file"));
+// "Новый", "Открыть файл" and "Читать из табло" replace the message: a changed one is first
+// offered for saving, however it came about.
+TEST_F(Menu, WhatReplacesAChangedMessageAsksFirst) {
+  const std::string kRead = "<F1><Down><Down><Down><Down><Down><Enter>";
+  const std::string kYes = "<Enter>" + kCode + "<Enter>", kNo = "<Right><Enter>";
+  const struct {
+    const char* name;
+    std::string item;
+    std::string then;      // keys after the answer
+    const char* given_up;  // the message once the unsaved one is given up; none: kept
+  } items[] = {
+      {"Новый", kNew, "", ""},
+      {"Открыть файл", kOpen, "<Down><Enter>", "another"},
+      // No board on the line: the message stays as it is.
+      {"Читать из табло", kRead, "", nullptr},
+  };
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string changes;  // from the start to the changed message
+    const char* changed;
+    const char* saved_in;
+  } starts[] = {
+      {"opened from a file", {"a.$$$"}, "<F2>!<Esc>", "!rom a file", "a.$$$"},
+      {"typed, saved, changed again",
+       {},
+       "<F2>from a file<Esc>" + kSave + kCode + "<Enter><F2>!<Esc>",
+       "!rom a file",
+       "noname.$$$"},
+  };
+  for (const auto& start : starts) {
+    for (const auto& item : items) {
+      SCOPED_TRACE(std::string(start.name) + ", " + item.name);
+      std::vector<std::string> args = start.args;
+      args.push_back("--com1=/dev/null");
+      // Each run from the same files.
+      const auto fresh = [] {
+        write("a.$$$", bytes("from a file"));
+        write("b.$$$", bytes("another"));
+        std::filesystem::remove("noname.$$$");
+      };
+      fresh();
+      ::testing::internal::CaptureStderr();
+      run(start.changes + item.item, args);
+      EXPECT_TRUE(shows_text(256, 107, "Текущий файл был изменен !"_cp, 15, 1));
 
-  // Typed after start-up, or after "Новый": given up without a question.
-  run("<F2>typed<Esc>" + kOpen);
-  EXPECT_EQ(px(250, 100), 14) << "the list at once";
-  run(kNew + "<F2>typed<Esc>" + kOpen, {"a.$$$"});
-  EXPECT_EQ(px(250, 100), 14) << "the list at once";
-  EXPECT_EQ(yes_edit, 1);
+      const auto given_up = bytes(item.given_up ? item.given_up : start.changed);
+      fresh();
+      run(start.changes + item.item + kNo + item.then, args);
+      EXPECT_EQ(message(), given_up);
+      EXPECT_EQ(read(start.saved_in), bytes("from a file"));
+
+      fresh();
+      run(start.changes + item.item + kYes + item.then, args);
+      ::testing::internal::GetCapturedStderr();
+      EXPECT_EQ(read(start.saved_in), bytes(start.changed));
+      EXPECT_EQ(message(), given_up);
+    }
+  }
 }
 
 TEST_F(Menu, AFailedSaveOfTheQuestionKeepsTheMessageAndTheMenu) {

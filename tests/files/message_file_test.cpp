@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -78,6 +79,103 @@ TEST_F(SaveFile, WritesTheMessageFromIndex0ToXvost) {
   EXPECT_EQ(read("copy.$$$").size(), all.size());
   run("", {"copy.$$$"});
   EXPECT_EQ(std::vector<std::uint8_t>(text_buf, text_buf + kBufferSize), saved);
+}
+
+// "Сохранить файл" with the field as offered writes the file that was opened, whatever its
+// name, and no other file.
+TEST_F(SaveFile, WritesTheOpenedFileUnderItsRealName) {
+  const struct {
+    const char* opened;
+    const char* other;  // a file that must stay as it is
+    const char* field;  // the field as offered, with its mark
+    const char* written;
+  } cases[] = {
+      {"shop.v2.$$$", "shop.$$$", "shop.v2_", "shop.v2.$$$"},
+      {"Інфо.$$$", "?нфо.$$$", "?нфо_", "Інфо.$$$"},  // І is not in code page 866
+      {"abcdefghijkl.$$$", "abcdefgh.$$$", "abcdefgh_", "abcdefghijkl.$$$"},
+      {"my file.$$$", "my.$$$", "my file_", "my file.$$$"},
+      // Not a message file: the field's name and the type, as for "noname".
+      {"notes.txt", "notes.txt", "notes_", "notes.$$$"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.opened);
+    for (const auto& e : fs::directory_iterator(".")) fs::remove(e.path());
+    write(c.opened, bytes("opened"));
+    if (std::string(c.other) != c.opened) write(c.other, bytes("other"));
+    // Opened from the list where it is listed, else from the command line.
+    std::string open_keys;
+    std::vector<std::string> args;
+    const auto listed = platform::list_files(".$$$");
+    const auto at = std::find_if(listed.begin(), listed.end(),
+                                 [&](const auto& f) { return f.name == c.opened; });
+    if (at == listed.end()) {
+      args.push_back(c.opened);
+    } else {
+      open_keys = ftest::kOpen;
+      for (auto i = listed.begin(); i != at; ++i) open_keys += "<Down>";
+      open_keys += "<Enter>";
+    }
+    const std::string keys = open_keys + "<F2>!<Esc>" + kSave + kCode;
+    run(keys, args);
+    EXPECT_TRUE(shows_text(294, 157, cp866::from_utf8(c.field).c_str(), 0, 10));
+
+    run(keys + "<Enter>", args);
+    EXPECT_EQ(read(c.written), bytes("!pened"));
+    if (std::string(c.written) != c.opened) {
+      EXPECT_EQ(read(c.opened), bytes("opened"));
+    }
+    if (std::string(c.other) != c.opened) {
+      EXPECT_EQ(read(c.other), bytes("other"));
+    }
+    EXPECT_EQ(current_file(), c.written);
+    EXPECT_EQ(yes_edit, 0);
+  }
+}
+
+// A name typed into the field that names another existing file: "Да" replaces it, "Нет" goes
+// back to the field. The current file under its own name asks nothing.
+TEST_F(SaveFile, ReplacesAnotherFileOnlyWhenTheOperatorSaysSo) {
+  const struct {
+    const char* name;
+    std::string keys;   // after the access code
+    const char* saved;  // the file written; none: nothing yet
+    bool asked;
+  } cases[] = {
+      {"save as another file, Да", kSaveAs + kCode + "other<Enter><Enter>", "other.$$$", true},
+      {"save as another file, Нет", kSaveAs + kCode + "other<Enter><Right><Enter>", nullptr, true},
+      {"Нет, then a new name",
+       kSaveAs + kCode + "other<Enter><Right><Enter><Backspace><Backspace>new<Enter>", "othnew.$$$",
+       true},
+      {"save as the current file", kSaveAs + kCode + "mine<Enter>", "mine.$$$", false},
+      {"save, the current file", kSave + kCode + "<Enter>", "mine.$$$", false},
+      {"save, the field edited back to the current name", kSave + kCode + "<Backspace>e<Enter>",
+       "mine.$$$", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"mine.$$$", "other.$$$", "othnew.$$$"}) fs::remove(name);
+    write("mine.$$$", bytes("mine"));
+    write("other.$$$", bytes("other"));
+    run("<F2>!<Esc>" + c.keys, {"mine.$$$"});
+    const std::string saved = c.saved ? c.saved : "";
+    EXPECT_EQ(read("mine.$$$"), bytes(saved == "mine.$$$" ? "!ine" : "mine"));
+    EXPECT_EQ(read("other.$$$"), bytes(saved == "other.$$$" ? "!ine" : "other"));
+    EXPECT_EQ(read("othnew.$$$"), bytes(saved == "othnew.$$$" ? "!ine" : ""));
+    if (c.saved) EXPECT_EQ(current_file(), c.saved);
+
+    // The question, when it comes, before anything is written.
+    const std::string until_enter =
+        c.keys.substr(0, c.keys.find("<Enter>", c.keys.find(kCode)) + 7);
+    write("other.$$$", bytes("other"));
+    run("<F2>!<Esc>" + until_enter, {"mine.$$$"});
+    EXPECT_EQ(shows_text(256, 107, "Такой файл уже есть !"_cp, 15, 1), c.asked);
+    if (c.asked) {
+      EXPECT_TRUE(shows_text(256, 117, "      Заменить ?"_cp, 15, 1));
+      EXPECT_TRUE(shows_text(312, 127, "Да"_cp, 15, 4));
+      EXPECT_TRUE(shows_text(352, 127, "Нет"_cp, 15, 1));
+      EXPECT_EQ(read("other.$$$"), bytes("other"));
+    }
+  }
 }
 
 TEST_F(NameField, StartsFromTheCurrentNameAndTakesOnlyWhatANameCanHold) {
