@@ -71,7 +71,7 @@ TEST_F(PlainText, DumpStartsALinePerScreenGroupAndSaysWhatItLeavesOut) {
   const auto big = tabloctl("dump " + in_quotes(path("big.$$$")));
   EXPECT_EQ(big.code, 0);
   EXPECT_EQ(big.out, std::string(5901, 'x') + "\n");
-  EXPECT_NE(big.err.find("5901 bytes, more than the 5900 the editor loads"), std::string::npos);
+  EXPECT_NE(big.err.find("too large for a message (5901 bytes, at most 5900)"), std::string::npos);
 }
 
 TEST_F(PlainText, ComposeNamesTheLineAndColumnOfWhatIsWrongAndWritesNothing) {
@@ -131,11 +131,11 @@ TEST_F(PlainText, FilesThatCannotBeReadOrWrittenAndBadCommandLines) {
     const char* says;
   };
   const Case cases[] = {
-      {"dump " + in_quotes(path("missing.$$$")), 1, "no such file"},
-      {"dump " + in_quotes(path("sub")), 1, "not a plain file"},
-      {"check " + in_quotes(path("missing.$$$")), 1, "no such file"},
+      {"dump " + in_quotes(path("missing.$$$")), 1, "No such file"},
+      {"dump " + in_quotes(path("sub")), 1, "Is a directory"},
+      {"check " + in_quotes(path("missing.$$$")), 1, "No such file"},
       {"compose " + in_quotes(path("missing.txt")) + " " + in_quotes(path("x.$$$")), 1,
-       "no such file"},
+       "No such file"},
       {"compose " + in_quotes(text) + " " + in_quotes(path("no/dir/x.$$$")), 1, "no/dir/x.$$$"},
       {"compose " + in_quotes(text) + " " + in_quotes(path("sub")), 1, "not a plain file"},
       {"dump", 2, "Usage: tabloctl dump FILE"},

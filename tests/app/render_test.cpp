@@ -193,9 +193,9 @@ TEST(Render, RefusesWhatItCannotDo) {
     const char* says;
   };
   const Case cases[] = {
-      {quoted(dir + "/missing.$$$"), 1, "no such file"},
+      {quoted(dir + "/missing.$$$"), 1, "No such file"},
       {quoted(big), 1, "too large"},
-      {quoted(dir), 1, "not a message file"},
+      {quoted(dir), 1, "Is a directory"},
       {"", 2, "no message file"},
       {quoted(ok) + " " + quoted(ok), 2, "one message file"},
       {quoted(ok) + " --speed=2", 2, "unknown option --speed=2"},
@@ -208,7 +208,7 @@ TEST(Render, RefusesWhatItCannotDo) {
       {quoted(ok) + " --frames=" + quoted(big), 1, "cannot write the frames"},
       {quoted(ok) + " --gif=" + quoted(dir + "/a.gif") + " --look=round", 2, "--look"},
       {quoted(ok) + " --look=leds", 2, "--look draws the GIF"},
-      {"--text " + quoted(dir + "/missing.txt"), 1, "no such file"},
+      {"--text " + quoted(dir + "/missing.txt"), 1, "No such file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
