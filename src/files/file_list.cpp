@@ -1,5 +1,8 @@
 #include "files/file_list.h"
 
+#include <algorithm>
+#include <map>
+#include <set>
 #include <utility>
 
 #include "files/message_file.h"
@@ -8,6 +11,18 @@
 #include "ui/keyboard.h"
 
 namespace {
+
+// The characters of a listed name before its type.
+std::size_t stem_length(const std::string& shown) {
+  const std::size_t type = std::string(kFileType).size();
+  return shown.size() > type ? shown.size() - type : shown.size();
+}
+
+// A name as its row shows it, unless it looks the same as another.
+std::string row_text(const std::string& shown) {
+  if (shown.size() <= static_cast<std::size_t>(kRowLength)) return shown;
+  return shown.substr(0, kRowLength - 2) + "~" + shown[stem_length(shown) - 1];
+}
 
 // Places inside the pop-up, from its top left.
 constexpr int kWidth = 112, kHeight = 310;
@@ -21,11 +36,27 @@ constexpr int kPlainFg = 0, kChosenFg = 15, kChosenBg = 3;
 
 std::vector<platform::ListedFile> find_message_files() { return platform::list_files(kFileType); }
 
-std::string row_text(const std::string& shown) {
-  if (shown.size() <= static_cast<std::size_t>(kRowLength)) return shown;
-  const std::size_t type = std::string(kFileType).size();
-  const std::size_t stem = shown.size() > type ? shown.size() - type : shown.size();
-  return shown.substr(0, kRowLength - 2) + "~" + shown[stem - 1];
+std::vector<std::string> row_texts(const std::vector<platform::ListedFile>& files) {
+  std::vector<std::string> rows;
+  std::map<std::string, int> seen;  // how many files each text stands for
+  for (const auto& f : files) ++seen[rows.emplace_back(row_text(f.shown))];
+  std::set<std::string> taken;
+  for (const auto& [text, n] : seen) taken.insert(text);
+  std::map<std::string, int> numbers;  // the last number given to the files of a text
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (seen[rows[i]] < 2) continue;
+    int& number = numbers[rows[i]];
+    const std::string& shown = files[i].shown;
+    const std::string stem = shown.substr(0, stem_length(shown));
+    std::string numbered;
+    do {
+      const std::string tail = "~" + std::to_string(++number) + kFileType;
+      numbered = stem.substr(0, kRowLength - std::min<std::size_t>(tail.size(), kRowLength)) + tail;
+    } while (taken.count(numbered) != 0);
+    taken.insert(numbered);
+    rows[i] = numbered;
+  }
+  return rows;
 }
 
 // Drawn here rather than by the message box: its prompt starts at the box's left text edge, not
@@ -41,7 +72,7 @@ void no_files_box() {
 }
 
 FileList::FileList(std::vector<platform::ListedFile> files, int x, int y)
-    : files_(std::move(files)), x_(x), y_(y) {}
+    : files_(std::move(files)), rows_(row_texts(files_)), x_(x), y_(y) {}
 
 bool FileList::open() {
   if (!popup_open(box_, x_, y_, kWidth, kHeight, kFill, kFrame)) return false;
@@ -51,9 +82,8 @@ bool FileList::open() {
 
 void FileList::draw(int index, int row, bool chosen) {
   // The file is opened by its real name, whatever the row shows.
-  const std::string text = row_text(files_[index].shown);
-  drwstring(1, chosen ? kChosenFg : kPlainFg, chosen ? kChosenBg : kFill, text.c_str(), x_ + kTextX,
-            y_ + kTextY + kRowHeight * row);
+  drwstring(1, chosen ? kChosenFg : kPlainFg, chosen ? kChosenBg : kFill, rows_[index].c_str(),
+            x_ + kTextX, y_ + kTextY + kRowHeight * row);
 }
 
 void FileList::draw_chosen(bool chosen) { draw(index_, row_, chosen); }

@@ -14,9 +14,12 @@ inline constexpr int kRowLength = 12;  // characters a row shows: a DOS name, 8 
 // All message files of the working directory, in the order the list shows them.
 std::vector<platform::ListedFile> find_message_files();
 
-// A file's name as a row shows it: a longer name by its first 10 characters, "~" and the last
-// character before its type, so names that differ at their end do not look the same.
-std::string row_text(const std::string& shown);
+// The files' names as the rows show them, in 12 characters: a longer name by its first 10
+// characters, "~" and the last character before its type, so names that differ at their end
+// look different. Names that would still look the same as another (they differ in the middle,
+// or only in characters code page 866 lacks) are numbered in the manner of DOS short names,
+// "shopli~1.$$$", "shopli~2.$$$", in the list's order: no two rows look the same.
+std::vector<std::string> row_texts(const std::vector<platform::ListedFile>& files);
 
 // "Нет файлов": waits for one key, beeps.
 void no_files_box();
@@ -41,6 +44,7 @@ class FileList {
   void draw(int index, int row, bool chosen);
 
   std::vector<platform::ListedFile> files_;
+  std::vector<std::string> rows_;  // what each file's row shows
   int x_, y_;
   int index_ = 0;  // the chosen entry
   int row_ = 0;    // its row in the window

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "files/file_list.h"
 #include "files/message_file.h"
 #include "files_support.h"
 #include "platform/cp866.h"
@@ -170,6 +171,35 @@ TEST_F(Browser, LongNamesShowTheirEndAndEveryNameOpensByItsRealName) {
     EXPECT_EQ(message(), bytes(c.message));
     EXPECT_EQ(current_file(), c.opened);
     EXPECT_STREQ(tek_file, c.shown);
+  }
+}
+
+// No two rows look the same, whatever the names.
+TEST(RowTexts, LongNamesShowTheirEndAndNamesThatStillLookAlikeAreNumbered) {
+  const struct {
+    const char* what;
+    std::vector<const char*> shown;  // in the list's order
+    std::vector<const char*> rows;
+  } cases[] = {
+      {"names that fit", {".$$$", "RUN.$$$", "abcdefgh.$$$"}, {".$$$", "RUN.$$$", "abcdefgh.$$$"}},
+      {"long names that differ at their end",
+       {"averyverylongname1.$$$", "averyverylongname2.$$$", "abcdefghi.$$$"},
+       {"averyveryl~1", "averyveryl~2", "abcdefghi.~i"}},
+      {"long names that differ in the middle",
+       {"reportjanuary2024a.$$$", "reportjanuary2025a.$$$"},
+       {"report~1.$$$", "report~2.$$$"}},
+      {"names shown alike for letters the code page lacks",
+       {"caf?.$$$", "caf?.$$$"},
+       {"caf?~1.$$$", "caf?~2.$$$"}},
+      {"a number another file already shows",
+       {"report~1.$$$", "reportjanuary2024a.$$$", "reportjanuary2025a.$$$"},
+       {"report~1.$$$", "report~2.$$$", "report~3.$$$"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<platform::ListedFile> files;
+    for (const char* shown : c.shown) files.push_back({shown, shown});
+    EXPECT_EQ(row_texts(files), std::vector<std::string>(c.rows.begin(), c.rows.end()));
   }
 }
 
