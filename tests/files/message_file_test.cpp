@@ -132,6 +132,18 @@ TEST_F(SaveFile, WritesTheOpenedFileUnderItsRealName) {
   }
 }
 
+// What the file is stays: its other names, and a link it was opened through.
+TEST_F(SaveFile, KeepsHardLinksAndSymbolicLinks) {
+  write("m.$$$", bytes("old"));
+  fs::create_hard_link("m.$$$", "n.$$$");
+  fs::create_symlink("m.$$$", "link.$$$");
+  run("<F2>!<Esc>" + kSave + kCode + "<Enter>", {"link.$$$"});
+  EXPECT_TRUE(fs::is_symlink("link.$$$"));
+  EXPECT_EQ(fs::hard_link_count("m.$$$"), 2u);
+  EXPECT_EQ(read("n.$$$"), bytes("!ld"));
+  EXPECT_EQ(current_file(), "link.$$$");
+}
+
 // A name typed into the field that names another existing file: "Да" replaces it, "Нет" goes
 // back to the field. The current file under its own name asks nothing.
 TEST_F(SaveFile, ReplacesAnotherFileOnlyWhenTheOperatorSaysSo) {
