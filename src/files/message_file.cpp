@@ -68,10 +68,11 @@ std::optional<bool> ask_yes_no(PopupBox& box, const char* line1, const char* lin
   return yes;
 }
 
-// Whether the operator wants the other file `name` replaced.
+// Whether the operator wants an existing file, not the current one, replaced by the save.
 bool replace_asked() {
   PopupBox box;
-  const bool yes = ask_yes_no(box, "Такой файл уже есть !"_cp, "      Заменить ?"_cp) == true;
+  const bool yes =
+      ask_yes_no(box, "Такой файл уже есть !"_cp, "      Заменить ?"_cp).value_or(false);
   popup_close(box);
   return yes;
 }
@@ -121,12 +122,15 @@ class NameField {
   bool untouched_ = true;
 };
 
-// The field's first text: the current name less its type (what follows its last dot), as far
-// as the field holds it.
+// The field's first text: the current name less its type (what follows its last dot), as the
+// screen shows names (nothing below a space), as far as the field holds it.
 std::string offered_name() {
   const std::size_t dot = tek_name.rfind('.');
-  const std::string stem = dot == std::string::npos ? tek_name : tek_name.substr(0, dot);
-  return cp866::from_utf8(stem).substr(0, kNameLength);
+  std::string text =
+      cp866::from_utf8(dot == std::string::npos ? tek_name : tek_name.substr(0, dot));
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 32) c = '?';
+  return text.substr(0, kNameLength);
 }
 
 bool is_current(const std::string& name) {
