@@ -173,7 +173,9 @@ TEST_F(SaveFile, ReplacesAnotherFileOnlyWhenTheOperatorSaysSo) {
     EXPECT_EQ(read("mine.$$$"), bytes(saved == "mine.$$$" ? "!ine" : "mine"));
     EXPECT_EQ(read("other.$$$"), bytes(saved == "other.$$$" ? "!ine" : "other"));
     EXPECT_EQ(read("othnew.$$$"), bytes(saved == "othnew.$$$" ? "!ine" : ""));
-    if (c.saved) EXPECT_EQ(current_file(), c.saved);
+    if (c.saved) {
+      EXPECT_EQ(current_file(), c.saved);
+    }
 
     // The question, when it comes, before anything is written.
     const std::string until_enter =

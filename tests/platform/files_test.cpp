@@ -284,7 +284,9 @@ TEST_F(WriteFile, AKillAtAnyMomentLosesNeitherTheOldNorTheNewContents) {
     }
     EXPECT_GT(step, 10) << "a save of this size takes many steps";
     EXPECT_EQ(read_bytes("f.$$$"), new_bytes);
-    if (linked) EXPECT_EQ(read_bytes("g.$$$"), new_bytes);
+    if (linked) {
+      EXPECT_EQ(read_bytes("g.$$$"), new_bytes);
+    }
 
     // What a save killed half-way leaves, the next save of the file removes.
     in_child([&] {
