@@ -68,6 +68,13 @@ void VirtualBoard::run() {
     got.clear();
     const auto event = port_.receive(got, taking_ ? kUploadWaitMs : -1);
     if (event == platform::BoardPort::Event::stop) return;
+    if (event == platform::BoardPort::Event::connected) {
+      // A new caller starts afresh: nothing of the last one's exchange is taken for its bytes.
+      if (taking_) log("upload broken off, nothing stored", nullptr, 0);
+      taking_ = false;
+      last_[0] = last_[1] = 0;
+      continue;
+    }
     if (event == platform::BoardPort::Event::timeout) {
       log("upload broken off, nothing stored", nullptr, 0);
       taking_ = false;
