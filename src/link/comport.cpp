@@ -15,7 +15,9 @@ std::uint8_t Comport::Init232(const std::string& device) {
   return 1;
 }
 
-void Comport::start_clock() { until_ = Steady::now() + std::chrono::milliseconds(timing_.whole_ms); }
+void Comport::start_clock() {
+  until_ = Steady::now() + std::chrono::milliseconds(timing_.whole_ms);
+}
 
 int Comport::left_ms() {
   if (until_ == Steady::time_point::max()) return timing_.whole_ms;
@@ -47,7 +49,9 @@ std::uint8_t Comport::receive(int timeout_ms) {
 std::uint8_t Comport::OutPort(std::uint8_t dano) {
   const int wait = wait_ms();
   if (wait == 0) return 1;
-  return went_well(line_.put(dano, wait)) ? 0 : 1;
+  if (went_well(line_.put(dano, wait))) return 0;
+  left_ms();  // says so when it was the whole exchange's time that ran out
+  return 1;
 }
 
 std::uint8_t Comport::InPort() { return receive(0); }
@@ -58,7 +62,9 @@ std::uint8_t Comport::InPortW() {
     flag_t = 1;
     return 0;
   }
-  return receive(wait);
+  const std::uint8_t byte = receive(wait);
+  if (flag_t != 0) left_ms();  // says so when it was the whole exchange's time that ran out
+  return byte;
 }
 
 std::uint8_t Comport::Drain() {

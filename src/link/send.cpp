@@ -29,7 +29,7 @@ Link com_port() {
   const std::string& device = ComPort == 2 ? link_settings.com2 : link_settings.com1;
   auto& line = lines[device];
   if (!line) line = std::make_unique<platform::SerialLine>();
-  return Link{*line, device};
+  return Link{*line, device, link_settings.timing};
 }
 
 // Why the line failed goes to the error stream; the operator sees the box.

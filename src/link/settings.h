@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "link/comport.h"
+
 inline constexpr const char* kAccessCodeVariable = "TABLO_ACCESS_CODE";
 inline constexpr const char* kDefaultAccessCode = "5081";
 
@@ -13,6 +15,7 @@ struct LinkSettings {
   std::string com2 = "/dev/ttyS1";
   // Whether it is a usable code is for the program to judge when it starts.
   std::string access_code = kDefaultAccessCode;
+  Timing timing = kBoardTiming;
 };
 extern LinkSettings link_settings;
 

@@ -131,8 +131,8 @@ bool BoardPort::listen(const std::string& host_port) {
 
 void BoardPort::stop_when_input_closes() {
   struct stat in {};
-  watch_input_ = ::isatty(STDIN_FILENO) == 1 ||
-                 (::fstat(STDIN_FILENO, &in) == 0 && (S_ISFIFO(in.st_mode) || S_ISSOCK(in.st_mode)));
+  watch_input_ = ::isatty(STDIN_FILENO) == 1 || (::fstat(STDIN_FILENO, &in) == 0 &&
+                                                 (S_ISFIFO(in.st_mode) || S_ISSOCK(in.st_mode)));
 }
 
 void BoardPort::take_connection() {
@@ -169,7 +169,8 @@ BoardPort::Event BoardPort::receive(std::vector<std::uint8_t>& bytes, int timeou
     // The next bytes are read when the ones before have had their time on the line.
     const bool line_ready = now >= line_free_;
     if (!line_ready) sooner(ms_until(line_free_));
-    if (another_waits_ && master_ >= 0) sooner(ms_until(heard_ + std::chrono::milliseconds(kSendWaitMs)));
+    if (another_waits_ && master_ >= 0)
+      sooner(ms_until(heard_ + std::chrono::milliseconds(kSendWaitMs)));
     pollfd p[kCount] = {{signals_, POLLIN, 0},
                         {waker_, POLLIN, 0},
                         {watch_input_ ? STDIN_FILENO : -1, POLLIN, 0},

@@ -134,7 +134,8 @@ int connect_by(int fd, const sockaddr* address, socklen_t length, Steady::time_p
   if (::connect(fd, address, length) == 0) return 0;
   if (errno != EINPROGRESS) return errno;
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Steady::now());
-  const int ready = sleep_on(fd, POLLOUT, static_cast<int>(std::max<std::int64_t>(0, left.count())));
+  const int ready =
+      sleep_on(fd, POLLOUT, static_cast<int>(std::max<std::int64_t>(0, left.count())));
   if (ready < 0) return errno;
   if (ready == 0) return ETIMEDOUT;
   int error = 0;
@@ -263,7 +264,8 @@ bool SerialLine::alive() {
     return false;
   if (socket_) return true;
   // A device that was unplugged, or a name that now leads to another device.
-  struct stat now {}, held {};
+  struct stat now {
+  }, held{};
   return ::stat(name_.c_str(), &now) == 0 && ::fstat(fd_, &held) == 0 &&
          now.st_rdev == held.st_rdev && now.st_ino == held.st_ino;
 }
@@ -347,7 +349,8 @@ bool split_host_port(const std::string& where, std::string& host, std::string& p
 
 bool device_name_valid(const std::string& name) {
   std::string host, port;
-  return !name.empty() && (!name.starts_with("tcp://") || split_host_port(name.substr(6), host, port));
+  return !name.empty() &&
+         (!name.starts_with("tcp://") || split_host_port(name.substr(6), host, port));
 }
 
 void line_delay(int ms) {
