@@ -93,8 +93,9 @@ int exit_code(Outcome outcome) {
 
 // The code the operator gives, never from the command line unless asked for there: --code=-
 // reads the first line of the standard input, --code-file the first line of a file, and
-// without either a person at a terminal is asked.
-std::string given_code(const Arguments& a) {
+// without either a person at a terminal is asked. Nothing when the file cannot be read (said on
+// the error stream).
+std::optional<std::string> given_code(const Arguments& a, const Transfer& t) {
   const auto code = a.value("--code");
   const auto file = a.value("--code-file");
   if (code && file) throw UsageError{"--code and --code-file both give the access code"};
@@ -102,7 +103,10 @@ std::string given_code(const Arguments& a) {
   if (file) {
     std::string why;
     given = platform::read_first_line(*file, why);
-    if (!given) throw UsageError{"--code-file=" + *file + ": " + why};
+    if (!given) {
+      t.fail(*file + ": " + why);
+      return std::nullopt;
+    }
   } else if (code == "-") {
     given = platform::read_input_line();
   } else if (code) {
@@ -114,7 +118,7 @@ std::string given_code(const Arguments& a) {
     throw UsageError{
         "the access code is needed: --code-file=FILE, --code=- (the standard input) or typed "
         "at the terminal"};
-  return *given;
+  return given;
 }
 
 // Where the board's message first differs from the one sent: its index, or nothing.
@@ -138,7 +142,9 @@ int send(const std::vector<std::string>& args, const Timing& timing) {
     t.fail(t.file() + ": " + load_file_error());
     return kFailed;
   }
-  if (given_code(a) != code) throw UsageError{"a wrong access code"};
+  const std::optional<std::string> given = given_code(a, t);
+  if (!given) return kFailed;
+  if (*given != code) throw UsageError{"a wrong access code"};
   // What is sent ends at the first zero byte; that part is what the board is to hold.
   std::vector<std::uint8_t> sent(message.begin(), std::find(message.begin(), message.end(), 0));
   message = sent;

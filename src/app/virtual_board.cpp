@@ -130,8 +130,9 @@ void VirtualBoard::command(std::uint8_t what) {
     return;
   }
   std::vector<std::uint8_t> stream = message_;
-  if (f.kind == Fault::stall) {
-    stream.resize(std::min<std::size_t>(stream.size(), static_cast<std::size_t>(f.after)));
+  // It stops after the N-th message byte: a longer message goes out cut off, without its zero.
+  if (f.kind == Fault::stall && stream.size() > static_cast<std::size_t>(f.after)) {
+    stream.resize(static_cast<std::size_t>(f.after));
     answer(stream);
     return;
   }

@@ -193,7 +193,13 @@ BoardPort::Event BoardPort::receive(std::vector<std::uint8_t>& bytes, int timeou
       // A connection that ended makes room for the next; a pseudo-terminal never ends here.
       if (listener_ >= 0 && (n == 0 || (errno != EAGAIN && errno != EINTR))) close_fd(master_);
     }
-    if (p[kSignals].revents != 0 || p[kWaker].revents != 0) return Event::stop;
+    if (p[kSignals].revents != 0) {
+      // Taken, so that it does not end the process once the signals are let through again.
+      signalfd_siginfo taken{};
+      [[maybe_unused]] const ssize_t n = ::read(signals_, &taken, sizeof taken);
+      return Event::stop;
+    }
+    if (p[kWaker].revents != 0) return Event::stop;
     if (p[kInput].revents != 0) {
       // What is typed is of no interest; its end is. A terminal that refuses a background
       // board its input is no longer watched.

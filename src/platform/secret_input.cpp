@@ -24,13 +24,11 @@ std::optional<std::string> line_from(int fd) {
     const ssize_t n = ::read(fd, &c, 1);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return std::nullopt;
-    if (n == 0) break;
+    if (n == 0) return line;
     if (c == '\n') return line;
     if (line.size() == kLongestLine) return std::nullopt;
     line += c;
   }
-  if (line.empty()) return std::nullopt;
-  return line;
 }
 
 std::string without_carriage_return(std::string line) {
@@ -45,17 +43,20 @@ bool input_is_terminal() { return ::isatty(STDIN_FILENO) == 1; }
 std::optional<std::string> read_hidden_line(const std::string& prompt) {
   termios before{};
   if (::tcgetattr(STDIN_FILENO, &before) != 0) return std::nullopt;
-  std::fputs(prompt.c_str(), stderr);
-  std::fflush(stderr);
   termios quiet = before;
   quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
   quiet.c_lflag |= ICANON | ECHONL;
-  if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) != 0) return std::nullopt;
+  // Quiet before the prompt shows, so that nothing typed after it is echoed.
+  if (::tcsetattr(STDIN_FILENO, TCSANOW, &quiet) != 0) return std::nullopt;
+  std::fputs(prompt.c_str(), stderr);
+  std::fflush(stderr);
   std::optional<std::string> line = line_from(STDIN_FILENO);
-  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &before);
-  if (!line) std::fputc('\n', stderr);
-  if (line) return without_carriage_return(*line);
-  return std::nullopt;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &before);
+  if (!line) {
+    std::fputc('\n', stderr);
+    return std::nullopt;
+  }
+  return without_carriage_return(*line);
 }
 
 std::optional<std::string> read_input_line() {
@@ -73,7 +74,7 @@ std::optional<std::string> read_first_line(const std::string& path, std::string&
   std::optional<std::string> line = line_from(fd);
   ::close(fd);
   if (!line) {
-    why = "no line in it";
+    why = "cannot read it";
     return std::nullopt;
   }
   return without_carriage_return(*line);

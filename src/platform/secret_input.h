@@ -11,10 +11,10 @@ namespace platform {
 // Whether the standard input is a terminal, where a person can be asked.
 bool input_is_terminal();
 // Shows `prompt` on the error stream and reads one line from the terminal of the standard input
-// with the echo off (and back on afterwards, also when the read fails). Nothing at the end of
-// input or when the terminal cannot be used.
+// with the echo off (and back on afterwards, also when the read fails). Nothing when the
+// terminal cannot be used.
 std::optional<std::string> read_hidden_line(const std::string& prompt);
-// The first line of the standard input, without its line end; nothing when it is empty.
+// The first line of the standard input, without its line end (empty at once at its end).
 std::optional<std::string> read_input_line();
 // The first line of the file `path`, without its line end. Nothing when it cannot be read, with
 // the reason in `why`.
