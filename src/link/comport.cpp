@@ -24,8 +24,8 @@ int Comport::left_ms() {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until_ - Steady::now());
   if (left.count() > 0) return static_cast<int>(left.count());
   if (why_.empty())
-    why_ = line_.name() + ": the exchange took longer than " +
-           std::to_string(timing_.whole_ms / 1000.0).substr(0, 4) + " s";
+    why_ = line_.name() + ": the exchange took longer than " + std::to_string(timing_.whole_ms) +
+           " ms";
   return 0;
 }
 
