@@ -461,11 +461,30 @@ TEST_F(BoardTool, AFullMessageReachesTheBoardDirectlyAndThroughADeviceServer) {
   EXPECT_LT(seconds_since(second_from), 0.5) << "turned away at once";
   EXPECT_NE(err_.find("the device is in use"), std::string::npos) << err_;
 
-  EXPECT_EQ(exit_code_of(straight), 0) << read_text(dir_ + "/direct.err");
-  EXPECT_EQ(exit_code_of(through_server), 0) << read_text(dir_ + "/served.err");
+  // Each one's end, as it comes.
+  struct Sender {
+    pid_t pid;
+    const char* name;
+    int code = -1;
+    double took_s = 0;
+  } senders[] = {{straight, "direct"}, {through_server, "served"}};
+  for (int ended = 0, i = 0; ended < 2 && i < 3000; ++i) {
+    for (Sender& sender : senders) {
+      int status = 0;
+      if (sender.code != -1 || ::waitpid(sender.pid, &status, WNOHANG) != sender.pid) continue;
+      sender.code = WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+      sender.took_s = seconds_since(from);
+      ++ended;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   // The pauses, then 5901 bytes of 10 bits at 9600 baud.
   const double line_s = 0.2 + 0.2 + 0.5 + 5901 * 10 / 9600.0;
-  EXPECT_GE(seconds_since(from), line_s);
+  for (const Sender& sender : senders) {
+    SCOPED_TRACE(sender.name);
+    EXPECT_EQ(sender.code, 0) << read_text(dir_ + "/" + sender.name + ".err");
+    EXPECT_GE(sender.took_s, line_s);
+  }
   for (const char* stored : {"/direct.$$$", "/served.$$$"}) {
     for (int i = 0; i < 100 && test::read_bytes(dir_ + stored) != full; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
