@@ -1,7 +1,8 @@
-// The exchange with a board on a pseudo-terminal. The upload of a full message (5900 bytes and
-// the zero) less the pauses it must make (200 + 200 + 500 ms): the program's own time on the
-// line. And a silent board: the processor time the program uses while it waits 3 s for the
-// reply, which is meant to be next to none (the wait sleeps).
+// The exchange with a board on a pseudo-terminal that reads at 9600 baud. The upload of a full
+// message (5900 bytes and the zero): its length against what it must take, the pauses (200 +
+// 200 + 500 ms) plus the line time of its bytes (the goal: a ratio within 1.01). And a silent
+// board: the processor time the program uses while it waits 3 s for the reply, which is meant to
+// be next to none (the wait sleeps).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,13 +12,9 @@
 #include "link/exchange.h"
 #include "message/message_buffer.h"
 #include "platform/board_port.h"
-#include "platform/platform.h"
-#include "shell/program.h"
-#include "ui/buttons.h"
+#include "platform/serial.h"
 
 namespace {
-
-constexpr double kPausesS = 0.2 + 0.2 + 0.5;
 
 // A board that takes every upload: it answers each command and swallows what follows.
 class QuickBoard {
@@ -36,7 +33,9 @@ class QuickBoard {
     const std::uint8_t reply[] = {0xCC, 0xCC, 0x55};
     std::vector<std::uint8_t> got;
     std::size_t looked = 0;
-    while (port_.receive(got, -1) == platform::BoardPort::Event::bytes) {
+    for (;;) {
+      const auto event = port_.receive(got, -1);
+      if (event == platform::BoardPort::Event::stop) return;
       for (; looked < got.size(); ++looked)
         if (looked >= 2 && got[looked - 2] == 0xCC && got[looked - 1] == 0xCC &&
             got[looked] == 0x24)
@@ -47,37 +46,31 @@ class QuickBoard {
   std::thread thread_;
 };
 
-void start_on(const std::string& device) {
-  platform::Options o;
-  o.video = platform::Video::headless;
-  o.com1 = device;
-  platform::start(o);
-  reset_program_state();
-  ComPort = 1;
-}
-
-void BM_UploadFullMessageOverhead(benchmark::State& state) {
+void BM_UploadFullMessage(benchmark::State& state) {
   QuickBoard board;
-  start_on(board.device());
+  platform::SerialLine line;
   std::vector<std::uint8_t> message(kCapacity, 'A');
   message.push_back(0);
+  const double pauses_s = (2 * kBoardTiming.settle_ms + kBoardTiming.message_ms) / 1000.0;
+  const double line_s = static_cast<double>(message.size()) *
+                        std::chrono::duration<double>(platform::kByteTime).count();
+  double took_s = 0;
   for (auto _ : state) {
     const auto from = std::chrono::steady_clock::now();
-    const Outcome outcome = upload(message.data(), static_cast<int>(message.size()), nullptr);
+    const Result r = upload({line, board.device()}, message);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - from;
-    if (outcome != Outcome::done) {
+    if (r.outcome != Outcome::done) {
       state.SkipWithError("the board did not take the upload");
       break;
     }
-    state.SetIterationTime(took.count() - kPausesS);
+    state.SetIterationTime(took.count());
+    took_s += took.count();
   }
   state.counters["bytes"] = static_cast<double>(message.size());
-  platform::stop();
+  state.counters["pauses_and_line_s"] = pauses_s + line_s;
+  state.counters["ratio"] = took_s / static_cast<double>(state.iterations()) / (pauses_s + line_s);
 }
-BENCHMARK(BM_UploadFullMessageOverhead)
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UploadFullMessage)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The reply awaited from a board that never answers: the whole time is spent waiting.
 void BM_WaitOnSilentBoard(benchmark::State& state) {
@@ -86,12 +79,12 @@ void BM_WaitOnSilentBoard(benchmark::State& state) {
     state.SkipWithError("no pseudo-terminal");
     return;
   }
-  start_on(silent.name());
+  platform::SerialLine line;
   std::vector<std::uint8_t> got;
   for (auto _ : state) {
-    if (download(got, nullptr) != Outcome::no_answer) state.SkipWithError("the board answered");
+    if (download({line, silent.name()}, got).outcome != Outcome::no_answer)
+      state.SkipWithError("the board answered");
   }
-  platform::stop();
 }
 BENCHMARK(BM_WaitOnSilentBoard)->Iterations(2)->Unit(benchmark::kMillisecond);
 

@@ -13,6 +13,7 @@ test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick
   libgl1-mesa-dri  # the window tests draw through the GL drivers most desktops have
+  ser2net  # the board link's tests: a serial device server in front of a board
 )
 fuzz=("${run[@]}" libclang-rt-dev)
 set_name=${1:-}

@@ -137,11 +137,14 @@ const Command commands[] = {
      "a virtual board: --pty prints the device of a pseudo-terminal, --listen serves "
      "tcp://HOST:PORT (port 0: any, printed); --store keeps its message in FILE, --show plays it "
      "in a window, --log prints every byte; F is silent, wrong-first, wrong-second, "
-     "wrong-third, stall-after=N or long; ends on Ctrl-C or when its input closes",
+     "wrong-third, stall-after=N or long; ends on Ctrl-C, SIGTERM or when its input (a terminal "
+     "or a pipe) closes",
      [](const Args& args) { return board::command(args); }},
-    {"send", "FILE --port=DEV --code=NNNN",
+    {"send", "FILE --port=DEV [--code-file=FILE | --code=- | --code=NNNN] [--verify]",
      "upload the message file to the board on DEV (a serial device or tcp://HOST:PORT) as F3 "
-     "does, after the access code; exit code 3: no answer, 4: a wrong answer",
+     "does, after the access code: the first line of FILE, of the standard input (-), or typed "
+     "at the terminal; --verify reads the message back and compares it; exit code 3: no "
+     "answer, 4: a wrong answer, or the board holds another message",
      [](const Args& args) { return transfer::send(args); }},
     {"receive", "FILE --port=DEV",
      "download the board's message into FILE (written only when the whole message came); exit "

@@ -68,6 +68,13 @@ void VirtualBoard::run() {
     got.clear();
     const auto event = port_.receive(got, taking_ ? kUploadWaitMs : -1);
     if (event == platform::BoardPort::Event::stop) return;
+    if (event == platform::BoardPort::Event::connected) {
+      // A new caller starts afresh: nothing of the last one's exchange is taken for its bytes.
+      if (taking_) log("upload broken off, nothing stored", nullptr, 0);
+      taking_ = false;
+      last_[0] = last_[1] = 0;
+      continue;
+    }
     if (event == platform::BoardPort::Event::timeout) {
       log("upload broken off, nothing stored", nullptr, 0);
       taking_ = false;
@@ -123,8 +130,9 @@ void VirtualBoard::command(std::uint8_t what) {
     return;
   }
   std::vector<std::uint8_t> stream = message_;
-  if (f.kind == Fault::stall) {
-    stream.resize(std::min<std::size_t>(stream.size(), static_cast<std::size_t>(f.after)));
+  // It stops after the N-th message byte: a longer message goes out cut off, without its zero.
+  if (f.kind == Fault::stall && stream.size() > static_cast<std::size_t>(f.after)) {
+    stream.resize(static_cast<std::size_t>(f.after));
     answer(stream);
     return;
   }

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "gfx/kit.h"
+#include "link/settings.h"
 #include "platform/cp866.h"
-#include "platform/platform.h"
 #include "ui/keyboard.h"
 #include "ui/popup.h"
 
@@ -45,7 +45,7 @@ std::uint8_t parol(std::uint8_t rez) {
     }
   }
 
-  const std::string& code = platform::options().access_code;
+  const std::string& code = link_settings.access_code;
   if (code.size() == 4 && std::memcmp(typed, code.data(), 4) == 0) {
     popup_close(box);
     return 0;

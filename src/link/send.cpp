@@ -1,19 +1,42 @@
 #include "link/send.h"
 
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "gfx/kit.h"
-#include "link/comport.h"
 #include "link/exchange.h"
 #include "link/parol.h"
+#include "link/settings.h"
 #include "message/message_buffer.h"
 #include "platform/cp866.h"
+#include "ui/buttons.h"
 #include "ui/message_box.h"
 #include "ui/popup.h"
 
 namespace {
 
 PopupBox blkwait;  // the wait box, open from waite_con(0) to waite_con(1)
+
+// The lines of the devices used so far, kept open from their first exchange until the program
+// ends, as the UART kept its settings.
+std::map<std::string, std::unique_ptr<platform::SerialLine>> lines;
+
+// The port `ComPort` selects, on its line.
+Link com_port() {
+  const std::string& device = ComPort == 2 ? link_settings.com2 : link_settings.com1;
+  auto& line = lines[device];
+  if (!line) line = std::make_unique<platform::SerialLine>();
+  return Link{*line, device, link_settings.timing};
+}
+
+// Why the line failed goes to the error stream; the operator sees the box.
+Outcome reported(const Result& r) {
+  if (!r.why.empty()) std::fprintf(stderr, "tablo: %s\n", r.why.c_str());
+  return r.outcome;
+}
 
 // The error box's texts stand one row down and one character in from where notices start them.
 constexpr const char* kErrorAnyKey = " Нажмите любую клавишу"_cp;
@@ -45,13 +68,13 @@ void tell(Outcome outcome, std::uint8_t rez) {
 void send() {
   if (parol(1) != 0) return;
   waite_con(0);
-  tell(upload(text_buf, kBufferSize, nullptr), 1);
+  tell(reported(upload(com_port(), text_buf)), 1);
 }
 
 int load_tablo() {
   waite_con(0);
   std::vector<std::uint8_t> got;
-  const Outcome outcome = download(got, nullptr);
+  const Outcome outcome = reported(download(com_port(), got));
   // The file's name and the changed flag stay as they were.
   if (outcome == Outcome::done) replace_message(got.data(), static_cast<int>(got.size()));
   tell(outcome, 0);
@@ -77,7 +100,7 @@ void end_load_tablo(std::uint8_t rez) {
 }
 
 void reset_link() {
-  reset_comport();
-  ch_com = 0;
+  lines.clear();
+  link_settings = {};
   blkwait.save.reset();
 }

@@ -17,6 +17,6 @@ void err_connect(std::uint8_t luma);
 // The successful end: `rez` 0 after a download, any other value after an upload.
 void end_load_tablo(std::uint8_t rez);
 
-// The link's state back to its value at start-up: the port driver's, the last byte, the wait
-// box.
+// The link's state back to its value at start-up: no line open, the settings' defaults, the
+// wait box.
 void reset_link();

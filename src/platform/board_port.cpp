@@ -9,6 +9,7 @@
 #include <sys/eventfd.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -128,36 +129,77 @@ bool BoardPort::listen(const std::string& host_port) {
   return prepare_stop();
 }
 
+void BoardPort::stop_when_input_closes() {
+  struct stat in {};
+  watch_input_ = ::isatty(STDIN_FILENO) == 1 || (::fstat(STDIN_FILENO, &in) == 0 &&
+                                                 (S_ISFIFO(in.st_mode) || S_ISSOCK(in.st_mode)));
+}
+
+void BoardPort::take_connection() {
+  const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+  if (fd < 0) return;
+  close_fd(master_);
+  master_ = fd;
+  another_waits_ = false;
+  heard_ = std::chrono::steady_clock::now();
+  const int on = 1;
+  ::setsockopt(master_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
 BoardPort::Event BoardPort::receive(std::vector<std::uint8_t>& bytes, int timeout_ms) {
+  using Steady = std::chrono::steady_clock;
   enum { kSignals, kWaker, kInput, kListener, kLine, kCount };
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  const auto until = Steady::now() + std::chrono::milliseconds(timeout_ms);
+  auto ms_until = [](Moment then) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(then - Steady::now());
+    return static_cast<int>(std::max<std::int64_t>(0, ms.count() + 1));
+  };
   for (;;) {
-    int left = -1;
-    if (timeout_ms >= 0) {
-      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-          until - std::chrono::steady_clock::now());
-      left = static_cast<int>(std::max<std::int64_t>(0, ms.count()));
+    const Moment now = Steady::now();
+    // A connection silent this long while another waits is given up: the board's own rule.
+    if (another_waits_ && master_ >= 0 && now - heard_ >= std::chrono::milliseconds(kSendWaitMs))
+      close_fd(master_);
+    if (listener_ >= 0 && master_ < 0 && another_waits_) {
+      take_connection();
+      if (master_ >= 0) return Event::connected;
     }
+    int left = timeout_ms >= 0 ? ms_until(until) - 1 : -1;
+    if (timeout_ms >= 0 && left <= 0) return Event::timeout;
+    auto sooner = [&](int ms) { left = left < 0 ? ms : std::min(left, ms); };
+    // The next bytes are read when the ones before have had their time on the line.
+    const bool line_ready = now >= line_free_;
+    if (!line_ready) sooner(ms_until(line_free_));
+    if (another_waits_ && master_ >= 0)
+      sooner(ms_until(heard_ + std::chrono::milliseconds(kSendWaitMs)));
     pollfd p[kCount] = {{signals_, POLLIN, 0},
                         {waker_, POLLIN, 0},
                         {watch_input_ ? STDIN_FILENO : -1, POLLIN, 0},
-                        {listener_, POLLIN, 0},
-                        {master_, POLLIN, 0}};
+                        {another_waits_ && master_ >= 0 ? -1 : listener_, POLLIN, 0},
+                        {line_ready ? master_ : -1, POLLIN, 0}};
     const int ready = ::poll(p, kCount, left);
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return Event::timeout;
+    if (ready < 0) return Event::timeout;
+    if (ready == 0) continue;
     // What came on the line is handed over before the board is told to stop.
     if (p[kLine].revents != 0) {
-      std::uint8_t chunk[4096];
+      std::uint8_t chunk[16];
       const ssize_t n = ::read(master_, chunk, sizeof chunk);
       if (n > 0) {
         bytes.insert(bytes.end(), chunk, chunk + n);
+        heard_ = Steady::now();
+        line_free_ = std::max(heard_, line_free_) + n * kByteTime;
         return Event::bytes;
       }
       // A connection that ended makes room for the next; a pseudo-terminal never ends here.
       if (listener_ >= 0 && (n == 0 || (errno != EAGAIN && errno != EINTR))) close_fd(master_);
     }
-    if (p[kSignals].revents != 0 || p[kWaker].revents != 0) return Event::stop;
+    if (p[kSignals].revents != 0) {
+      // Taken, so that it does not end the process once the signals are let through again.
+      signalfd_siginfo taken{};
+      [[maybe_unused]] const ssize_t n = ::read(signals_, &taken, sizeof taken);
+      return Event::stop;
+    }
+    if (p[kWaker].revents != 0) return Event::stop;
     if (p[kInput].revents != 0) {
       // What is typed is of no interest; its end is. A terminal that refuses a background
       // board its input is no longer watched.
@@ -167,12 +209,11 @@ BoardPort::Event BoardPort::receive(std::vector<std::uint8_t>& bytes, int timeou
       if (n < 0 && errno != EINTR && errno != EAGAIN) watch_input_ = false;
     }
     if (p[kListener].revents != 0) {
-      const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-      if (fd >= 0) {
-        close_fd(master_);
-        master_ = fd;
-        const int on = 1;
-        ::setsockopt(master_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+      if (master_ < 0) {
+        take_connection();
+        if (master_ >= 0) return Event::connected;
+      } else {
+        another_waits_ = true;
       }
     }
   }

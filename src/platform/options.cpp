@@ -85,9 +85,6 @@ Options parse_options(int argc, char** argv) {
   if (const char* v = env("TABLO_VIDEO")) o.video = video_named(v, "TABLO_VIDEO");
   if (const char* v = env("TABLO_COM1")) o.com1 = v;
   if (const char* v = env("TABLO_COM2")) o.com2 = v;
-  // Set but empty is a code too (and a wrong one): an empty expansion must not quietly fall back
-  // to the default code.
-  if (const char* v = std::getenv("TABLO_ACCESS_CODE")) o.access_code = v;
 
   bool options_end = false;
   for (int i = 0; i < argc; ++i) {

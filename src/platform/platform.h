@@ -23,14 +23,11 @@ struct Options {
   std::string record;      // FILE.gif
   std::string com1 = "/dev/ttyS0";
   std::string com2 = "/dev/ttyS1";
-  // The code that saving a file and loading the board ask for (TABLO_ACCESS_CODE); whether it
-  // is a usable code is for the program to judge.
-  std::string access_code = "5081";
   std::vector<std::string> args;  // what is left of the command line: FILE
 };
 
 // Reads the words of the command line that follow the program's name (the caller leaves
-// argv[0] out) and the environment (TABLO_VIDEO, TABLO_COM1, TABLO_COM2, TABLO_ACCESS_CODE);
+// argv[0] out) and the environment (TABLO_VIDEO, TABLO_COM1, TABLO_COM2);
 // the command line wins. Throws std::invalid_argument with a message for a bad option or a bad key
 // script.
 Options parse_options(int argc, char** argv);

@@ -128,7 +128,6 @@ void start(const Options& options) {
 bool stop() {
   auto& s = state();
   detail::window_close();
-  s.lines.clear();
   const bool recorded = s.recorder.close();
   if (!recorded)
     std::fprintf(stderr, "tablo: the recording %s could not be written completely\n",

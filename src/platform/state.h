@@ -12,7 +12,6 @@
 #include "platform/key_script.h"
 #include "platform/platform.h"
 #include "platform/recorder.h"
-#include "platform/serial.h"
 #include "platform/video.h"
 
 namespace platform::detail {
@@ -41,9 +40,6 @@ struct State {
   std::uint64_t shown_generation = 0;
   PaletteData shown_palette{};
   Recorder recorder;
-
-  // The serial lines opened in this run, by device name.
-  std::map<std::string, std::unique_ptr<SerialLine>> lines;
 };
 
 State& state();

@@ -13,8 +13,10 @@
 #include "gfx/kit.h"
 #include "link/parol.h"
 #include "link/send.h"
+#include "link/settings.h"
 #include "message/message_buffer.h"
 #include "platform/cp866.h"
+#include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/process.h"
@@ -42,8 +44,11 @@ void start_up(const platform::Options& options) {
   // The file named on the command line, as the program sees it after changing to its directory.
   std::string file;
   if (!options.args.empty()) file = platform::enter_directory_of(options.args[0]);
+  link_settings.com1 = options.com1;
+  link_settings.com2 = options.com2;
+  link_settings.access_code = access_code_from(platform::environment(kAccessCodeVariable));
   // The code itself is never printed: the message says only what a usable one looks like.
-  if (!access_code_valid(options.access_code)) {
+  if (!access_code_valid(link_settings.access_code)) {
     std::fputs("tablo: TABLO_ACCESS_CODE must be exactly four digits\n", stderr);
     platform::exit_program(1);
   }

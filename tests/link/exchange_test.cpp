@@ -5,13 +5,16 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "editor/text_view.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
 #include "link/send.h"
+#include "link/settings.h"
 #include "message/message_buffer.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
@@ -30,6 +33,8 @@ using test::shows_text;
 using test::TestBoard;
 
 constexpr std::uint8_t kCC = 0xCC;
+// Where only the order of events counts: the board's pauses and waits, shortened.
+constexpr Timing kQuick = {.settle_ms = 20, .message_ms = 50, .wait_ms = 300, .whole_ms = 1500};
 const Bytes kUploadCommand = {0xCC, 0xCC, 0x24};
 const Bytes kDownloadCommand = {0xCC, 0xCC, 0x34};
 
@@ -54,14 +59,17 @@ class Exchange : public ::testing::Test {
   }
   void TearDown() override { platform::stop(); }
 
-  // Runs `what` headless with `keys` typed and COM1 on `device`. True when it came back; false
-  // when the keys ran out while a box waited for one (the screen then shows that box).
-  bool run(const std::string& keys, const std::string& device, const std::function<void()>& what) {
+  // Runs `what` headless with `keys` typed and COM1 on `device`, on `timing`. True when it came
+  // back; false when the keys ran out while a box waited for one (the screen then shows that
+  // box).
+  bool run(const std::string& keys, const std::string& device, const std::function<void()>& what,
+           const Timing& timing = kQuick) {
     platform::Options o;
     o.video = platform::Video::headless;
     o.keys = keys;
-    o.com1 = device;
     platform::start(o);
+    link_settings.com1 = device;
+    link_settings.timing = timing;
     wait_box_seen = false;
     before_ = test::screen_copy();
     const platform::PresentHook before = platform::set_present_hook(look_for_wait_box);
@@ -107,7 +115,7 @@ TEST_F(Exchange, UploadIsTheCommandThenAfterTheReplyTheMessageAndOneZero) {
   TestBoard board;
   ASSERT_TRUE(board.ready());
   message("HELLO");
-  EXPECT_TRUE(run("5081<Enter>", board.device(), send));
+  EXPECT_TRUE(run("5081<Enter>", board.device(), send, kBoardTiming));
   const Bytes want = {0xCC, 0xCC, 0x24, 'H', 'E', 'L', 'L', 'O', 0};
   EXPECT_EQ(board.heard_bytes(want.size()), want);
   EXPECT_TRUE(wait_box_seen);
@@ -194,7 +202,7 @@ TEST_F(Exchange, SilentBoardIsToldAfterThreeSeconds) {
   ASSERT_TRUE(board.ready());
   message("HELLO");
   const Bytes kept = buffer();
-  EXPECT_FALSE(run("5081", board.device(), send));
+  EXPECT_FALSE(run("5081", board.device(), send, kBoardTiming));
   EXPECT_TRUE(shows_no_answer());
   EXPECT_TRUE(shows_text(264, 127, "Нажмите любую клавишу"_cp, 14, 4));
   EXPECT_EQ(px(250, 100), 4);
@@ -296,8 +304,8 @@ TEST_F(Exchange, StallInTheMiddleOfADownloadLeavesTheMessage) {
   const Bytes kept = buffer();
   EXPECT_FALSE(run("", board.device(), download()));
   EXPECT_TRUE(shows_no_answer());
-  EXPECT_GE(elapsed_ms(), 400 + 3000);
-  EXPECT_LT(elapsed_ms(), 400 + 3000 + 1500);
+  EXPECT_GE(elapsed_ms(), 2 * kQuick.settle_ms + kQuick.wait_ms);
+  EXPECT_LT(elapsed_ms(), 2 * kQuick.settle_ms + kQuick.wait_ms + 1000);
   EXPECT_EQ(buffer(), kept);
   platform::stop();
 
@@ -323,6 +331,93 @@ TEST_F(Exchange, DeviceThatCannotBeUsedIsABoardThatDoesNotAnswerAtOnce) {
   }
 }
 
+TEST_F(Exchange, ABoardThatDripsItsBytesEndsWithinTheWholeBound) {
+  Bytes stream(8, 'D');
+  stream.push_back(0);
+  TestBoard board({kCC, kCC, 0x55}, stream, kQuick.wait_ms - 50);
+  ASSERT_TRUE(board.ready());
+  message("KEPT");
+  const Bytes kept = buffer();
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(run("", board.device(), download()));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(shows_no_answer());
+  EXPECT_GE(elapsed_ms(), kQuick.whole_ms);
+  EXPECT_LT(elapsed_ms(), 2 * kQuick.settle_ms + kQuick.whole_ms + 500);
+  EXPECT_NE(err.find("the exchange took longer than"), std::string::npos) << err;
+  EXPECT_EQ(buffer(), kept);
+}
+
+TEST_F(Exchange, ASecondProgramOnTheDeviceIsRefusedAtOnce) {
+  TestBoard board;
+  ASSERT_TRUE(board.ready());
+  message("HI");
+  auto other = std::make_unique<platform::SerialLine>();
+  ASSERT_TRUE(other->open(board.device(), 1000)) << other->error();
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(run("5081", board.device(), send));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(shows_no_answer());
+  EXPECT_LT(elapsed_ms(), 350) << "no pauses, no waiting for an answer";
+  EXPECT_NE(err.find(board.device() + ": the device is in use"), std::string::npos) << err;
+  EXPECT_TRUE(board.heard_bytes().empty());
+  platform::stop();
+
+  other.reset();
+  EXPECT_FALSE(run("5081", board.device(), send));
+  EXPECT_TRUE(shows_text(206, 157, " Данные записаны в ТАБЛО"_cp, 0, 2));
+  EXPECT_EQ(board.heard_bytes(6), (Bytes{0xCC, 0xCC, 0x24, 'H', 'I', 0}));
+}
+
+// A device server restarted, a USB adapter pulled out and put back: the device kept open from
+// the last exchange is dead, and the next exchange opens it anew instead of failing once.
+TEST_F(Exchange, ADroppedLineIsOpenedAgainBeforeTheExchange) {
+  const std::string dir = test::temp_dir();
+  const std::string link = dir + "/ttyUSB0";
+  for (const bool tcp : {false, true}) {
+    SCOPED_TRACE(tcp ? "tcp" : "pseudo-terminal");
+    auto first = tcp ? std::make_unique<TestBoard>(TestBoard::Tcp{"127.0.0.1:0"})
+                     : std::make_unique<TestBoard>();
+    ASSERT_TRUE(first->ready());
+    std::string device = first->device();
+    if (!tcp) {
+      std::filesystem::remove(link);
+      std::filesystem::create_symlink(first->device(), link);
+      device = link;
+    }
+    message("HI");
+    EXPECT_FALSE(run("5081", device, send));
+    EXPECT_TRUE(shows_text(206, 157, " Данные записаны в ТАБЛО"_cp, 0, 2));
+    platform::stop();
+
+    const std::string host_port = first->device().substr(std::string("tcp://").size());
+    first.reset();
+    auto second = tcp ? std::make_unique<TestBoard>(TestBoard::Tcp{host_port})
+                      : std::make_unique<TestBoard>();
+    ASSERT_TRUE(second->ready());
+    if (!tcp) {
+      std::filesystem::remove(link);
+      std::filesystem::create_symlink(second->device(), link);
+    }
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(run("5081", device, send));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(shows_text(206, 157, " Данные записаны в ТАБЛО"_cp, 0, 2)) << err;
+    EXPECT_EQ(second->heard_bytes(6), (Bytes{0xCC, 0xCC, 0x24, 'H', 'I', 0}));
+    platform::stop();
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(Exchange, AnAddressThatNeverAnswersIsToldWithinTheWait) {
+  // TEST-NET-1: reserved for documentation, never routed.
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(run("", "tcp://192.0.2.1:4001", download(), kBoardTiming));
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(shows_no_answer());
+  EXPECT_LT(elapsed_ms(), kBoardTiming.wait_ms + 600);
+}
+
 // The file menu's last item through the whole program: the board's message in the text view
 // and the menu gone; a board that does not answer leaves the menu open.
 TEST(FileMenuDownload, ReplacesTheMessageOrKeepsTheMenuOpen) {
@@ -337,10 +432,8 @@ TEST(FileMenuDownload, ReplacesTheMessageOrKeepsTheMenuOpen) {
     EXPECT_EQ(px(401, 51), 7) << "the menu is gone";
   }
   {
-    TestBoard board(Bytes{});
-    ASSERT_TRUE(board.ready());
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(test::run_tablo(item6 + "<Enter>", {"--com1=" + board.device()}), 0);
+    EXPECT_EQ(test::run_tablo(item6 + "<Enter>", {"--com1=" + test::temp_dir() + "/ttyUSB9"}), 0);
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(px(401, 51), 2) << "the menu stays";
     EXPECT_TRUE(shows_text(406, 107, "Читать из табло"_cp, 15, 5));

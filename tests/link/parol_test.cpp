@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
+#include "link/settings.h"
 #include "message/message_buffer.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
@@ -43,8 +45,8 @@ class AccessCode : public ::testing::Test {
     platform::Options o;
     o.video = platform::Video::headless;
     o.keys = keys;
-    o.access_code = code;
     platform::start(o);
+    link_settings.access_code = code;
     const auto before = test::screen_copy();
     int result = -1;
     try {
@@ -129,8 +131,16 @@ TEST(AccessCodeSetting, ABadValueStopsTheStartBeforeTheScreenChanges) {
 
   setenv("TABLO_ACCESS_CODE", "4321", 1);
   EXPECT_EQ(test::run_tablo("<Alt-X>"), 0);
-  EXPECT_EQ(platform::options().access_code, "4321");
+  EXPECT_EQ(link_settings.access_code, "4321");
   unsetenv("TABLO_ACCESS_CODE");
+  EXPECT_EQ(test::run_tablo("<Alt-X>"), 0);
+  EXPECT_EQ(link_settings.access_code, "5081");
+}
+
+TEST(AccessCodeSetting, AnEmptyVariableIsACodeNotTheDefault) {
+  EXPECT_EQ(access_code_from(std::nullopt), "5081");
+  EXPECT_EQ(access_code_from(std::string()), "");
+  EXPECT_EQ(access_code_from(std::string("0042")), "0042");
 }
 
 }  // namespace

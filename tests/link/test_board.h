@@ -1,6 +1,7 @@
 #pragma once
 // A board in the test process: the board's end of a pseudo-terminal, served on a thread of its
 // own, answering as the test tells it and keeping every byte it hears with the moment it came.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -28,12 +29,20 @@ class TestBoard {
   };
 
   // `reply` answers either command (empty: a silent board); `stream` follows the reply to a
-  // download command.
-  explicit TestBoard(Bytes reply = {0xCC, 0xCC, 0x55}, Bytes stream = {0})
-      : reply_(std::move(reply)), stream_(std::move(stream)) {
+  // download command, one byte every `drip_ms` when that is not 0.
+  explicit TestBoard(Bytes reply = {0xCC, 0xCC, 0x55}, Bytes stream = {0}, int drip_ms = 0)
+      : reply_(std::move(reply)), stream_(std::move(stream)), drip_ms_(drip_ms) {
     if (port_.open_pty()) thread_ = std::thread([this] { serve(); });
   }
+  // The same board behind a TCP port: HOST:PORT, port 0 for any free one.
+  struct Tcp {
+    std::string host_port;
+  };
+  explicit TestBoard(Tcp where) {
+    if (port_.listen(where.host_port)) thread_ = std::thread([this] { serve(); });
+  }
   ~TestBoard() {
+    stopping_ = true;
     port_.wake();
     if (thread_.joinable()) thread_.join();
   }
@@ -75,13 +84,24 @@ class TestBoard {
         before[1] = b;
         if (!command || reply_.empty()) continue;
         say(reply_);
-        if (b == 0x34) say(stream_);
+        if (b == 0x34) drip_stream();
       }
     }
   }
 
+  void drip_stream() {
+    if (drip_ms_ == 0) return say(stream_);
+    for (std::uint8_t b : stream_) {
+      if (stopping_) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(drip_ms_));
+      say({b});
+    }
+  }
+
   platform::BoardPort port_;
-  Bytes reply_, stream_;
+  Bytes reply_ = {0xCC, 0xCC, 0x55}, stream_ = {0};
+  int drip_ms_ = 0;
+  std::atomic<bool> stopping_ = false;
   mutable std::mutex lock_;
   mutable std::condition_variable more_;
   std::vector<Heard> heard_;

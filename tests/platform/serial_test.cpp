@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,10 +28,11 @@ double ms_since(std::chrono::steady_clock::time_point from) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
 }
 
-// What `stty -a` says of the device, as any program reading its settings would find them.
-std::string stty(const std::string& device) {
+// What `stty -a` says of the device open as `fd`, as any program reading its settings would find
+// them. Through the descriptor: the line holds the device for itself, so stty could not open it.
+std::string stty(int fd) {
   std::string out;
-  const std::string command = "stty -F '" + device + "' -a 2>&1";
+  const std::string command = "stty -a <&" + std::to_string(fd) + " 2>&1";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   if (!pipe) return out;
   char chunk[256];
@@ -45,28 +47,24 @@ TEST(SerialLine, SetsUpATtyAs9600EightNoneOneRaw) {
   BoardPort board;
   ASSERT_TRUE(board.open_pty()) << board.error();
   // Cooked, echoing and slow to begin with, as a terminal would be.
-  {
-    const int fd = ::open(board.name().c_str(), O_RDWR | O_NOCTTY);
-    termios t{};
-    ASSERT_EQ(::tcgetattr(fd, &t), 0);
-    t.c_lflag |= ICANON | ECHO | ISIG;
-    t.c_iflag |= IXON | ICRNL;
-    t.c_cflag |= PARENB | CSTOPB;
-    ::cfsetspeed(&t, B2400);
-    ASSERT_EQ(::tcsetattr(fd, TCSANOW, &t), 0);
-    ::close(fd);
-  }
+  const int fd = ::open(board.name().c_str(), O_RDWR | O_NOCTTY);
+  termios t{};
+  ASSERT_EQ(::tcgetattr(fd, &t), 0);
+  t.c_lflag |= ICANON | ECHO | ISIG;
+  t.c_iflag |= IXON | ICRNL;
+  t.c_cflag |= PARENB | CSTOPB;
+  ::cfsetspeed(&t, B2400);
+  ASSERT_EQ(::tcsetattr(fd, TCSANOW, &t), 0);
   SerialLine line;
-  ASSERT_TRUE(line.open(board.name())) << line.error();
+  ASSERT_TRUE(line.open(board.name(), 3000)) << line.error();
 
-  const std::string said = stty(board.name());
+  const std::string said = stty(fd);
   for (const char* setting : {" speed 9600 baud", " cs8", " -parenb", " -cstopb", " -crtscts",
                               " -ixon", " -ixoff", " -icrnl", " -opost", " -isig", " -icanon",
                               " -iexten", " -echo", " clocal", " cread", " min = 1"})
     EXPECT_NE(said.find(setting), std::string::npos) << setting << " in" << said;
 
   // DTR and RTS where the device has them (a pseudo-terminal has no modem lines).
-  const int fd = ::open(board.name().c_str(), O_RDWR | O_NOCTTY);
   int lines = 0;
   if (::ioctl(fd, TIOCMGET, &lines) == 0) {
     EXPECT_TRUE(lines & TIOCM_DTR);
@@ -79,7 +77,7 @@ TEST(SerialLine, MovesBytesBothWaysAndBoundsItsWaits) {
   BoardPort board;
   ASSERT_TRUE(board.open_pty()) << board.error();
   SerialLine line;
-  ASSERT_TRUE(line.open(board.name())) << line.error();
+  ASSERT_TRUE(line.open(board.name(), 3000)) << line.error();
 
   for (std::uint8_t b : {0xCC, 0x00, 0x0A, 0x11, 0x13, 0xFF})
     EXPECT_EQ(line.put(b, 3000), LineResult::ok);
@@ -112,9 +110,11 @@ TEST(SerialLine, TcpCarriesTheSameBytes) {
   ASSERT_TRUE(board.listen("127.0.0.1:0")) << board.error();
   ASSERT_TRUE(board.name().starts_with("tcp://127.0.0.1:"));
   SerialLine line;
-  ASSERT_TRUE(line.open(board.name())) << line.error();
+  ASSERT_TRUE(line.open(board.name(), 3000)) << line.error();
   EXPECT_EQ(line.put(0xCC, 3000), LineResult::ok);
   std::vector<std::uint8_t> heard;
+  // The connection is taken first, then its bytes come.
+  EXPECT_EQ(board.receive(heard, 2000), BoardPort::Event::connected);
   EXPECT_EQ(board.receive(heard, 2000), BoardPort::Event::bytes);
   EXPECT_EQ(heard, (std::vector<std::uint8_t>{0xCC}));
   const std::uint8_t answer = 0x55;
@@ -129,7 +129,7 @@ TEST(SerialLine, AConnectionThatEndsIsAFailedLine) {
   {
     BoardPort board;
     ASSERT_TRUE(board.listen("127.0.0.1:0")) << board.error();
-    ASSERT_TRUE(line.open(board.name())) << line.error();
+    ASSERT_TRUE(line.open(board.name(), 3000)) << line.error();
     std::vector<std::uint8_t> heard;
     board.receive(heard, 200);  // takes the connection
   }
@@ -150,9 +150,93 @@ TEST(SerialLine, DevicesThatCannotBeUsedSayWhy) {
   };
   for (const Case& c : cases) {
     SerialLine line;
-    EXPECT_FALSE(line.open(c.device));
+    EXPECT_FALSE(line.open(c.device, 3000));
     EXPECT_FALSE(line.is_open());
     EXPECT_EQ(line.error().rfind(c.why, 0), 0u) << line.error();
+  }
+}
+
+TEST(SerialLine, WellFormedDeviceNames) {
+  const struct Case {
+    const char* name;
+    bool valid;
+  } cases[] = {
+      {"/dev/ttyUSB0", true},     {"/no/such/device", true},  {"tcp://board:4001", true},
+      {"tcp://[::1]:4001", true}, {"tcp://localhost", false}, {"tcp://:4001", false},
+      {"tcp://board:", false},    {"tcp://", false},          {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::device_name_valid(c.name), c.valid) << c.name;
+}
+
+// A serial device is one program's at a time: a second one is refused, not let in to mix its
+// bytes with the first one's.
+TEST(SerialLine, ADeviceIsHeldForOneProgram) {
+  BoardPort board;
+  ASSERT_TRUE(board.open_pty()) << board.error();
+  SerialLine first, second;
+  ASSERT_TRUE(first.open(board.name(), 3000)) << first.error();
+  EXPECT_FALSE(second.open(board.name(), 3000));
+  EXPECT_EQ(second.error(), board.name() + ": the device is in use by another program");
+  first.close();
+  EXPECT_TRUE(second.open(board.name(), 3000)) << second.error();
+}
+
+TEST(SerialLine, ALineWhoseOtherEndIsGoneIsNotAlive) {
+  SerialLine tty, tcp, moved;
+  auto pty = std::make_unique<BoardPort>();
+  auto server = std::make_unique<BoardPort>();
+  BoardPort other, fresh;
+  ASSERT_TRUE(pty->open_pty() && server->listen("127.0.0.1:0") && other.open_pty() &&
+              fresh.open_pty());
+  const std::string dir = ::testing::TempDir() + "/serial_alive";
+  std::filesystem::create_directories(dir);
+  const std::string link = dir + "/ttyUSB0";
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(other.name(), link);
+
+  ASSERT_TRUE(tty.open(pty->name(), 3000)) << tty.error();
+  ASSERT_TRUE(tcp.open(server->name(), 3000)) << tcp.error();
+  ASSERT_TRUE(moved.open(link, 3000)) << moved.error();
+  std::vector<std::uint8_t> heard;
+  server->receive(heard, 200);  // takes the connection
+  EXPECT_TRUE(tty.alive());
+  EXPECT_TRUE(tcp.alive());
+  EXPECT_TRUE(moved.alive());
+
+  pty.reset();
+  server.reset();
+  // The name now leads to another device, as a device made anew under the same name does.
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(fresh.name(), link);
+  EXPECT_FALSE(tty.alive());
+  EXPECT_FALSE(tcp.alive());
+  EXPECT_FALSE(moved.alive());
+  std::filesystem::remove_all(dir);
+}
+
+// An upload is on the board's line only once the line time of its bytes has passed, whatever
+// the device took at once.
+TEST(SerialLine, BytesGoOutAtTheLinesPaceAndDrainWaitsForTheLast) {
+  for (const bool tcp : {false, true}) {
+    SCOPED_TRACE(tcp ? "tcp" : "pseudo-terminal");
+    BoardPort board;
+    ASSERT_TRUE(tcp ? board.listen("127.0.0.1:0") : board.open_pty()) << board.error();
+    SerialLine line;
+    ASSERT_TRUE(line.open(board.name(), 3000)) << line.error();
+    constexpr int kBytes = 120;
+    const auto from = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBytes; ++i)
+      ASSERT_EQ(line.put(static_cast<std::uint8_t>(i), 3000), LineResult::ok);
+    EXPECT_EQ(line.drain(3000), LineResult::ok);
+    const double line_ms =
+        kBytes * std::chrono::duration<double, std::milli>(platform::kByteTime).count();
+    EXPECT_GE(ms_since(from), line_ms);
+    EXPECT_LT(ms_since(from), line_ms + 300);
+    std::vector<std::uint8_t> heard;
+    while (heard.size() < kBytes && board.receive(heard, 1000) != BoardPort::Event::timeout) {
+    }
+    EXPECT_EQ(heard.size(), static_cast<std::size_t>(kBytes));
+    EXPECT_EQ(line.drain(0), LineResult::ok) << "nothing left to wait for";
   }
 }
 
@@ -168,7 +252,7 @@ TEST(SerialLine, LineWaitsAreRealAlsoInVirtualTime) {
   BoardPort board;
   ASSERT_TRUE(board.open_pty()) << board.error();
   SerialLine line;
-  ASSERT_TRUE(line.open(board.name())) << line.error();
+  ASSERT_TRUE(line.open(board.name(), 3000)) << line.error();
   const std::uint32_t before = platform::clock_ms();
   std::uint8_t got = 0;
   from = std::chrono::steady_clock::now();
