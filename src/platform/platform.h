@@ -74,9 +74,19 @@ struct ProgramExit {
 // Clock in milliseconds since `start`: real in a window (and with --realtime), virtual in
 // headless runs, where a wait moves it at once.
 std::uint32_t clock_ms();
-// Waits `ms` milliseconds. Drawing done between two waits does not lengthen the play: a wait
-// that follows closely on the last one is measured from where that one ended.
+// Waits `ms` milliseconds. Drawing done between two waits does not lengthen a timed sequence: a
+// wait that follows closely on the last one is measured from where that one ended.
 void delay(int ms);
+// While one lives, the waits keep one schedule taken from its start: each ends at the sum of
+// the waits so far, so the time of drawing and presenting comes out of the next wait however
+// long it took. A late frame is shown late; the sequence does not end late.
+class Schedule {
+ public:
+  Schedule();
+  ~Schedule();
+  Schedule(const Schedule&) = delete;
+  Schedule& operator=(const Schedule&) = delete;
+};
 // Waits for the next vertical retrace (60 per second).
 void wait_retrace();
 

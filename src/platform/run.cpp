@@ -148,6 +148,9 @@ void delay(int ms) {
   state().clock.delay(ms);
 }
 
+Schedule::Schedule() { state().clock.begin_schedule(); }
+Schedule::~Schedule() { state().clock.end_schedule(); }
+
 void wait_retrace() {
   present();
   state().clock.wait_retrace();

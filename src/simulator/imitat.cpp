@@ -102,6 +102,8 @@ void end_play(const PlayHost& host) {
 }  // namespace
 
 void imitat(const PlayHost& host) {
+  // The play keeps its length on a busy machine: drawing comes out of the waits.
+  const platform::Schedule schedule;
   host.clr_cursor();
   // The play reaches no further than the end slot (outside the editor: the last byte), so a
   // screen group that runs past the end of the message cannot carry it beyond. An empty

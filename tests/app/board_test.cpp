@@ -169,7 +169,8 @@ TEST_F(BoardTool, ExitCodes) {
     int code;
     const char* says;
   } cases[] = {
-      {"send 'no such.$$$' --code=5081 --port=" + port, 1, "no such.$$$: No such file or directory"},
+      {"send 'no such.$$$' --code=5081 --port=" + port, 1,
+       "no such.$$$: No such file or directory"},
       {receive(port, "no/such/dir/got.$$$"), 1, "got.$$$"},
       {"send 'msg.$$$' --code=1234 --port=" + port, 2, "wrong access code"},
       {"send 'msg.$$$' --port=" + port, 2, "wrong access code"},
