@@ -10,9 +10,9 @@
 #include "app/render.h"
 #include "app/transfer.h"
 #include "app/virtual_board.h"
+#include "dos/cp866.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
-#include "platform/cp866.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 

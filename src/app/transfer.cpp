@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "app/options.h"
 #include "files/message_file.h"
 #include "link/exchange.h"
 #include "link/parol.h"
@@ -26,7 +27,7 @@ Request request(const char* command, const Arguments& a) {
   if (a.words().size() != 1) throw UsageError{"expected one message file"};
   const auto port = a.value("--port");
   if (!port) throw UsageError{"--port=DEV names the board's device (or tcp://HOST:PORT)"};
-  Request r{command, a.words()[0], platform::parse_options(0, nullptr)};
+  Request r{command, a.words()[0], parse_options({}).platform};
   r.options.video = platform::Video::headless;
   r.options.com1 = *port;
   return r;

@@ -2,12 +2,12 @@
 
 #include <vector>
 
+#include "dos/cp866.h"
 #include "gfx/kit.h"
 #include "link/comport.h"
 #include "link/exchange.h"
 #include "link/parol.h"
 #include "message/message_buffer.h"
-#include "platform/cp866.h"
 #include "ui/message_box.h"
 #include "ui/popup.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/cp866.h"
+#include "dos/cp866.h"
 
 std::uint8_t text_buf[kBufferSize];
 std::int16_t xvost;

@@ -32,6 +32,17 @@ std::optional<std::uintmax_t> plain_file_size(const std::string& path);
 // Why `path` is not a plain file that could be read, in the system's words ("No such file or
 // directory", "Is a directory", ...); empty when it is one.
 std::string plain_file_problem(const std::string& path);
+// The whole of the regular file at `path` when it holds at most `limit` bytes; otherwise
+// nothing, with `why` in words ("not a regular file", "larger than N bytes", the system's
+// reason). A device or a pipe is refused without waiting for a writer.
+std::optional<std::string> read_regular_file(const std::string& path, std::size_t limit,
+                                             std::string& why);
+// Why no file could be written at `path`, in the system's words, or "" when one could: an
+// existing file is opened for writing as it is, a new one made and removed again.
+std::string why_unwritable(const std::string& path);
+// `path` taken from the working directory as it is now (unchanged when it is empty or cannot
+// be made absolute), so that it keeps naming the same file after the program changes directory.
+std::string absolute_path(const std::string& path);
 // Makes the directory `path` and the ones above it as needed; true when it is there.
 bool make_directories(const std::string& path);
 

@@ -4,36 +4,27 @@
 // display, the machine's answers to the start-up queries. One thread; every wait of the program
 // comes here, and here the screen is presented and window events are pumped.
 #include <cstdint>
-#include <optional>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace platform {
 
 enum class Video { sdl, headless };
 
+// What a run of the platform is started with: the program's command line and environment, as
+// the program read them.
 struct Options {
   Video video = Video::sdl;
   int scale = 0;  // 0: the largest whole multiple of 640 x 480 that fits the desktop
   bool fullscreen = false;
-  bool realtime = false;   // headless waits take real time
-  std::string keys;        // a key script (already read from its file if it was @FILE)
-  std::string screenshot;  // FILE.png, headless
-  std::string record;      // FILE.gif
+  bool realtime = false;  // headless waits take real time
+  std::string keys;       // a key script (already read from its file if it was @FILE)
   std::string com1 = "/dev/ttyS0";
   std::string com2 = "/dev/ttyS1";
   // The code that saving a file and loading the board ask for (TABLO_ACCESS_CODE); whether it
   // is a usable code is for the program to judge.
   std::string access_code = "5081";
-  std::vector<std::string> args;  // what is left of the command line: FILE
 };
-
-// Reads the words of the command line that follow the program's name (the caller leaves
-// argv[0] out) and the environment (TABLO_VIDEO, TABLO_COM1, TABLO_COM2, TABLO_ACCESS_CODE);
-// the command line wins. Throws std::invalid_argument with a message for a bad option or a bad key
-// script.
-Options parse_options(int argc, char** argv);
 
 // What the machine answers to the kit's start-up queries; tests set it to reach the checks.
 struct Machine {
@@ -45,20 +36,16 @@ struct Machine {
 Machine& machine();
 
 // The platform's state back to what the program finds at start-up: the machine's defaults
-// above, a blank video memory (every pixel 0, every palette entry black), no present hook.
+// above, a blank video memory (every pixel 0, every palette entry black), no hooks.
 // A run that is on stays on.
 void reset();
 
-// Starts a run: the clock, the console with its key script, the recording. Resets all of the
-// platform's state (beep count, queued keys, clock), so tests start afresh. The screenshot and
-// the recording are taken relative to the directory the run starts in. Throws
-// std::invalid_argument for a bad key script, or a screenshot or recording that cannot be
-// written.
+// Starts a run: the clock, the console with its key script. Resets all of the platform's state
+// (beep count, queued keys, clock), so tests start afresh. Throws std::invalid_argument for a
+// bad key script.
 void start(const Options& options);
-// Ends a run: closes the display and the recording, writes nothing more. Safe to call twice,
-// or without `start`. False when the recording could not be written completely (said on the
-// error stream).
-bool stop();
+// Ends a run: closes the display and the serial lines. Safe to call twice, or without `start`.
+void stop();
 const Options& options();
 
 // The display. `open_display` is the video check: false when no display can be opened.
@@ -97,8 +84,8 @@ void wait_retrace();
 // raw read: it waits, looking, until a byte is there.
 // `console_wait` blocks until `console_look` would answer true: it sleeps in the window's event
 // wait, or until the script's next key is due (a headless run moves its clock there at once).
-// When a headless run's key script is used up it ends the program (exit code 0), writing
-// --screenshot first when one was asked for.
+// When a headless run's key script is used up it ends the program: with code 0, or, when a
+// script-end hook is set, with what the hook answers (0 for true, 1 for false).
 bool console_look();
 bool console_waiting();
 void console_wait();
@@ -122,8 +109,11 @@ void present();
 using PresentHook = void (*)(std::uint32_t clock_ms);
 PresentHook set_present_hook(PresentHook hook);
 
-// Writes the screen as an 8-bit palette PNG: the palette indices and the palette in force.
-// Returns false on failure.
-bool write_screenshot(const std::string& path);
+// Called once, at the first wait for a key after the key script is used up (in a window the
+// operator then takes over; headless the run ends with code 0 when it answers true, else 1).
+// nullptr: nothing, and a headless run says on the error stream that its script is used up.
+// Gives the one before.
+using ScriptEndHook = bool (*)();
+ScriptEndHook set_script_end_hook(ScriptEndHook hook);
 
 }  // namespace platform

@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "dos/key_script.h"
 #include "platform/clock.h"
-#include "platform/key_script.h"
 #include "platform/platform.h"
-#include "platform/recorder.h"
 #include "platform/serial.h"
 #include "platform/video.h"
 
@@ -29,9 +28,10 @@ struct State {
   Clock clock;  // virtual until a run says otherwise
 
   std::deque<std::uint8_t> console;
-  std::vector<ScriptKey> script;
+  std::vector<dos::ScriptKey> script;
   std::size_t next_key = 0;
-  bool screenshot_taken = false;
+  bool script_end_called = false;
+  ScriptEndHook script_end_hook = nullptr;
 
   int beeps = 0;
   bool close_requested = false;
@@ -40,7 +40,7 @@ struct State {
   bool shown_any = false;
   std::uint64_t shown_generation = 0;
   PaletteData shown_palette{};
-  Recorder recorder;
+  PresentHook present_hook = nullptr;
 
   // The serial lines opened in this run, by device name.
   std::map<std::string, std::unique_ptr<SerialLine>> lines;

@@ -7,9 +7,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/dos_keys.h"
+#include "dos/dos_keys.h"
 #include "platform/keymap.h"
-#include "platform/png_writer.h"
 #include "platform/state.h"
 #include "platform/video.h"
 

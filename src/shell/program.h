@@ -3,8 +3,12 @@
 // The editor program: start-up, the main screen's key loop, the end; and the one reset of all
 // of the program's state.
 
-// The editor program: start-up, the main key loop, the end. Returns the exit code.
-int tablo_main(int argc, char** argv);
+#include <string>
+#include <vector>
+
+// The editor program on a started platform: start-up (with FILE, the first of `args`, when
+// there is one), the main key loop, the end. Returns the exit code.
+int run_editor(const std::vector<std::string>& args);
 // F4: the modem mode, which this version does not have, says so.
 void modem();
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dos/cp866.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
-#include "platform/cp866.h"
 #include "ui/places.h"
 #include "ui/status.h"
 

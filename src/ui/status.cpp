@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dos/cp866.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
 #include "message/message_buffer.h"
-#include "platform/cp866.h"
 #include "ui/buttons.h"
 #include "ui/fades.h"
 

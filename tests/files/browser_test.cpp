@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "dos/cp866.h"
 #include "files/message_file.h"
 #include "files_support.h"
-#include "platform/cp866.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <functional>
 #include <string>
 
+#include "dos/cp866.h"
 #include "editor/text_view.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
 #include "link/send.h"
 #include "message/message_buffer.h"
-#include "platform/cp866.h"
 #include "platform/platform.h"
 #include "shell/program.h"
 #include "support/run.h"
