@@ -26,7 +26,7 @@ void let_script_key_in() {
 }
 
 [[noreturn]] void script_used_up() {
-  if (const ScriptEndHook hook = state().script_end_hook) exit_program(hook() ? 0 : 1);
+  if (const ScriptEndHook hook = state().kept.script_end_hook) exit_program(hook() ? 0 : 1);
   std::fputs("tablo: key script used up\n", stderr);
   exit_program(0);
 }
@@ -77,17 +77,17 @@ void console_wait() {
     if (!window) script_used_up();
     // In a window the operator takes over from a used-up script; the hook is called once, at
     // the first wait without script keys.
-    if (!s.script_end_called && s.script_end_hook != nullptr) {
+    if (!s.script_end_called && s.kept.script_end_hook != nullptr) {
       s.script_end_called = true;
-      s.script_end_hook();
+      s.kept.script_end_hook();
     }
     detail::window_wait(-1);
   }
 }
 
 ScriptEndHook set_script_end_hook(ScriptEndHook hook) {
-  const ScriptEndHook before = state().script_end_hook;
-  state().script_end_hook = hook;
+  const ScriptEndHook before = state().kept.script_end_hook;
+  state().kept.script_end_hook = hook;
   return before;
 }
 

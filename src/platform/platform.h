@@ -105,7 +105,9 @@ int beep_count();
 // Shows the screen now if it changed since it was last shown (never waits for the refresh).
 void present();
 // Called with the clock each time `present` finds the screen or the palette changed, after
-// the display and the recording have taken the frame (nullptr: nothing). Gives the one before.
+// the display has shown the frame (nullptr: nothing); the frame is `screen` with `palette`
+// (platform/video.h). Gives the one before, which a hook calls in turn while it is set, so
+// that a recording keeps every frame whoever else watches.
 using PresentHook = void (*)(std::uint32_t clock_ms);
 PresentHook set_present_hook(PresentHook hook);
 

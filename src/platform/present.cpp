@@ -9,8 +9,8 @@ namespace platform {
 
 PresentHook set_present_hook(PresentHook hook) {
   auto& s = detail::state();
-  const PresentHook before = s.present_hook;
-  s.present_hook = hook;
+  const PresentHook before = s.kept.present_hook;
+  s.kept.present_hook = hook;
   return before;
 }
 
@@ -23,7 +23,7 @@ void present() {
   s.shown_any = true;
   s.shown_generation = screen.generation;
   s.shown_palette = palette;
-  if (s.present_hook != nullptr) s.present_hook(clock_ms());
+  if (s.kept.present_hook != nullptr) s.kept.present_hook(clock_ms());
 }
 
 }  // namespace platform

@@ -23,8 +23,6 @@ namespace {
 
 using detail::state;
 
-Machine g_machine;
-
 Clock::RealSource real_time() {
   const auto epoch = std::chrono::steady_clock::now();
   auto since_start = [epoch] {
@@ -53,14 +51,12 @@ Clock::RealSource real_time() {
 
 }  // namespace
 
-Machine& machine() { return g_machine; }
+Machine& machine() { return state().kept.machine; }
 void reset() {
-  g_machine = Machine{};
+  state().kept = detail::State::Kept{};
   std::memset(screen.pixels, 0, sizeof screen.pixels);
   palette = PaletteData{};
   ++screen.generation;
-  set_present_hook(nullptr);
-  set_script_end_hook(nullptr);
 }
 
 void start(const Options& options) {

@@ -23,6 +23,15 @@ inline Options headless() {
 }
 
 struct State {
+  // What the program and its tests set up, kept from run to run until `reset` assigns a fresh
+  // one.
+  struct Kept {
+    Machine machine;
+    PresentHook present_hook = nullptr;
+    ScriptEndHook script_end_hook = nullptr;
+  };
+  Kept kept;
+
   bool started = false;
   Options options = headless();
   Clock clock;  // virtual until a run says otherwise
@@ -31,7 +40,6 @@ struct State {
   std::vector<dos::ScriptKey> script;
   std::size_t next_key = 0;
   bool script_end_called = false;
-  ScriptEndHook script_end_hook = nullptr;
 
   int beeps = 0;
   bool close_requested = false;
@@ -40,7 +48,6 @@ struct State {
   bool shown_any = false;
   std::uint64_t shown_generation = 0;
   PaletteData shown_palette{};
-  PresentHook present_hook = nullptr;
 
   // The serial lines opened in this run, by device name.
   std::map<std::string, std::unique_ptr<SerialLine>> lines;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "capture/capture.h"
 #include "dos/cp866.h"
 #include "editor/edit.h"
 #include "editor/text_view.h"
@@ -25,9 +26,11 @@
 #include "ui/message_box.h"
 #include "ui/status.h"
 
+ShellState shell_state;
+
 namespace {
 
-int saved_video_mode;
+int& saved_video_mode = shell_state.saved_video_mode;
 
 [[noreturn]] void leave(int code) {
   blkcur.reset();
@@ -187,6 +190,7 @@ void modem() {
 }
 
 void reset_program_state() {
+  capture::stop();
   platform::reset();
   reset_kit();
   reset_fonts();
@@ -196,5 +200,5 @@ void reset_program_state() {
   reset_editor();
   reset_link();
   reset_files();
-  saved_video_mode = 0;
+  shell_state = ShellState{};
 }

@@ -12,5 +12,11 @@ int run_editor(const std::vector<std::string>& args);
 // F4: the modem mode, which this version does not have, says so.
 void modem();
 
-// Puts every global of the program back to its value at start-up (between tests).
+// The shell's state, all of it: the video mode found at start-up, restored at the end.
+struct ShellState {
+  int saved_video_mode = 0;
+};
+extern ShellState shell_state;
+
+// Puts every layer's state back to its value at start-up (between tests): each layer's reset.
 void reset_program_state();
