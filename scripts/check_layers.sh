@@ -9,7 +9,8 @@
 # programs answer and report errors.
 # Prints each offending line as FILE:LINE and fails when there is one.
 set -eu
-root="$(cd "$(dirname "$0")/.." && pwd)"
+# The tree checked: the repository, or ROOT when given (the script's own test).
+root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 read -r -a layers <<<"$(sed -n 's/^set(TABLO_LAYERS \(.*\))$/\1/p' "$root/CMakeLists.txt")"
 [ ${#layers[@]} -gt 0 ] || { echo "check_layers: no TABLO_LAYERS in CMakeLists.txt" >&2; exit 2; }
 
