@@ -4,6 +4,7 @@
 // drawing and presenting add nothing measurable, also on a loaded machine (README: Benchmarks).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 
 #include "app/render.h"
@@ -52,8 +53,13 @@ void play_real(benchmark::State& state, platform::Video video) {
   state.counters["waits_s"] = waits_ms / 1000.0;
   state.counters["played_s"] = played_ms / 1000.0;
   state.counters["over_pct"] = 100.0 * (double(played_ms) - waits_ms) / waits_ms;
-  // The play's length to the sum of its waits: 1 is a play that kept its schedule.
-  state.counters["ratio"] = double(played_ms) / waits_ms;
+  // The play's length to the sum of its waits: 1 is a play that kept its schedule. Printed in
+  // full too, since the table rounds it.
+  const double ratio = double(played_ms) / waits_ms;
+  state.counters["ratio"] = ratio;
+  std::printf("%s: the play lasted %.3f s for %.3f s of waits: ratio %.5f\n",
+              video == platform::Video::sdl ? "window" : "headless", played_ms / 1000.0,
+              waits_ms / 1000.0, ratio);
 }
 
 void BM_PlayDemoRealTimeHeadless(benchmark::State& state) {
