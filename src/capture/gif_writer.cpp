@@ -162,8 +162,8 @@ bool GifWriter::write_frame(const std::uint8_t* pixels, const PaletteData& pal, 
 bool GifWriter::close() {
   if (gif_ == nullptr) return false;
   bool ok = !failed_;
-  // A GIF needs a picture: an empty recording is one black still picture. After a failed first
-  // frame the file is lost anyway (and its header half written).
+  // A GIF needs a picture: an empty recording is one black still picture. After a failed frame
+  // nothing is written: the file that was there stays as it was.
   if (frames_ == 0 && ok) {
     const std::vector<std::uint8_t> black(shown_.size(), 0);
     ok = write_frame(black.data(), PaletteData{}, kStill);
