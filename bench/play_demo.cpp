@@ -1,8 +1,10 @@
 // The demo message played in real time, headless (--realtime) and, when a display is there
 // (xvfb-run), in a window: its length on the wall clock against the sum of its waits, which is
-// its length in virtual time. Drawing and presenting are meant to add nothing measurable.
+// its length in virtual time, and their ratio. The play keeps one schedule from its start, so
+// drawing and presenting add nothing measurable, also on a loaded machine (README: Benchmarks).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 
 #include "app/render.h"
@@ -51,6 +53,13 @@ void play_real(benchmark::State& state, platform::Video video) {
   state.counters["waits_s"] = waits_ms / 1000.0;
   state.counters["played_s"] = played_ms / 1000.0;
   state.counters["over_pct"] = 100.0 * (double(played_ms) - waits_ms) / waits_ms;
+  // The play's length to the sum of its waits: 1 is a play that kept its schedule. Printed in
+  // full too, since the table rounds it.
+  const double ratio = double(played_ms) / waits_ms;
+  state.counters["ratio"] = ratio;
+  std::printf("%s: the play lasted %.3f s for %.3f s of waits: ratio %.5f\n",
+              video == platform::Video::sdl ? "window" : "headless", played_ms / 1000.0,
+              waits_ms / 1000.0, ratio);
 }
 
 void BM_PlayDemoRealTimeHeadless(benchmark::State& state) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "capture/capture.h"
 #include "gfx/kit.h"
 #include "platform/platform.h"
 
@@ -76,8 +77,8 @@ void BM_RecordChangedFrame(benchmark::State& state) {
       (std::filesystem::temp_directory_path() / "tablo-bench-present.gif").string();
   platform::Options o;
   o.video = platform::Video::headless;
-  o.record = path;
   platform::start(o);
+  capture::start("", path);
   fill_screen();
   int x = 0;
   for (auto _ : state) {
@@ -86,6 +87,7 @@ void BM_RecordChangedFrame(benchmark::State& state) {
     platform::delay(20);
   }
   platform::stop();
+  capture::stop();
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_RecordChangedFrame)->Unit(benchmark::kMicrosecond);

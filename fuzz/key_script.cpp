@@ -1,5 +1,5 @@
 // The key script parser on any text.
-#include "platform/key_script.h"
+#include "dos/key_script.h"
 
 #include <stdexcept>
 #include <string_view>
@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
-    platform::parse_key_script(std::string_view(reinterpret_cast<const char*>(data), size));
+    dos::parse_key_script(std::string_view(reinterpret_cast<const char*>(data), size));
   } catch (const std::invalid_argument&) {
   }
   return 0;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/command_line.h"
+#include "app/options.h"
 #include "editor/text_view.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
@@ -86,7 +87,7 @@ int show(VirtualBoard& board, platform::BoardPort& port, const std::vector<std::
     arrived = m;
     fresh = true;
   };
-  platform::Options options = platform::parse_options(0, nullptr);
+  platform::Options options = parse_options({}).platform;
   options.realtime = true;  // the play keeps the board's own pace, also without a window
   platform::start(options);
   struct StopAtEnd {

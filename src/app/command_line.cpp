@@ -12,10 +12,16 @@ bool listed(std::initializer_list<const char*> names, const std::string& name) {
 }  // namespace
 
 Arguments::Arguments(const std::vector<std::string>& args, std::initializer_list<const char*> flags,
-                     std::initializer_list<const char*> valued) {
+                     std::initializer_list<const char*> valued,
+                     std::initializer_list<const char*> may_be_empty) {
+  bool options_end = false;
   for (const std::string& a : args) {
-    if (a.size() < 2 || a[0] != '-') {
+    if (options_end || a.size() < 2 || a[0] != '-') {
       words_.push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      options_end = true;
       continue;
     }
     const std::size_t eq = a.find('=');
@@ -24,7 +30,8 @@ Arguments::Arguments(const std::vector<std::string>& args, std::initializer_list
       options_.emplace_back(name, "");
     } else if (listed(flags, name)) {
       throw UsageError{name + " takes no value"};
-    } else if (listed(valued, name) && eq != std::string::npos && eq + 1 < a.size()) {
+    } else if (listed(valued, name) && eq != std::string::npos &&
+               (eq + 1 < a.size() || listed(may_be_empty, name))) {
       options_.emplace_back(name, a.substr(eq + 1));
     } else if (listed(valued, name)) {
       throw UsageError{name + " needs a value: " + name + "=..."};

@@ -19,10 +19,12 @@ struct UsageError {
 class Arguments {
  public:
   // Reads the words after the command's name. `flags` are the options that stand alone
-  // ("--bold"), `valued` the ones that take a value ("--from" as --from=N). Any other word
-  // starting with '-' (a lone "-" aside) is an unknown option. Throws UsageError.
+  // ("--bold"), `valued` the ones that take a value ("--from" as --from=N), which must not be
+  // empty unless the option is among `may_be_empty` too. Any other word starting with '-' (a
+  // lone "-" aside) is an unknown option; every word after "--" is a word. Throws UsageError.
   Arguments(const std::vector<std::string>& args, std::initializer_list<const char*> flags,
-            std::initializer_list<const char*> valued = {});
+            std::initializer_list<const char*> valued = {},
+            std::initializer_list<const char*> may_be_empty = {});
 
   // The words that are not options, in order.
   const std::vector<std::string>& words() const { return words_; }

@@ -8,10 +8,10 @@
 #include "app/command_line.h"
 #include "app/render.h"
 #include "files/message_file.h"
+#include "dos/cp866.h"
 #include "message/message_buffer.h"
 #include "message/message_check.h"
 #include "message/text_form.h"
-#include "platform/cp866.h"
 #include "platform/files.h"
 
 namespace plain_text {

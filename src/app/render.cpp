@@ -9,6 +9,8 @@
 #include "app/command_line.h"
 #include "app/led_look.h"
 #include "app/plain_text.h"
+#include "capture/png_writer.h"
+#include "capture/recorder.h"
 #include "editor/text_view.h"
 #include "files/message_file.h"
 #include "fonts/fonts.h"
@@ -16,8 +18,6 @@
 #include "message/message_buffer.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "platform/png_writer.h"
-#include "platform/recorder.h"
 #include "shell/program.h"
 #include "simulator/imitat.h"
 
@@ -94,7 +94,7 @@ std::vector<std::uint8_t> enlarged(const std::vector<std::uint8_t>& px, int scal
 }
 
 bool write_gif(const Play& play, const std::string& path, int scale, bool leds) {
-  platform::Recorder gif;
+  capture::Recorder gif;
   if (!gif.open(path, kWidth * scale, kHeight * scale, true)) return false;
   const PaletteData colours = leds ? led_look::palette(palette.c[kLitLed]) : palette;
   for (const Frame& frame : play.frames) {
@@ -112,7 +112,7 @@ bool write_frames(const Play& play, const std::string& dir) {
   for (std::size_t k = 0; k < play.frames.size(); ++k) {
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%05zu.png", k);
-    if (!platform::write_png_indexed(dir + name, play.frames[k].pixels.data(), kWidth, kHeight,
+    if (!capture::write_png_indexed(dir + name, play.frames[k].pixels.data(), kWidth, kHeight,
                                      palette))
       return false;
     timeline += std::to_string(k) + " " + std::to_string(play.frames[k].at_ms) + "\n";

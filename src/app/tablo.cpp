@@ -1,3 +1,3 @@
-#include "shell/program.h"
+#include "app/tablo_main.h"
 
 int main(int argc, char** argv) { return tablo_main(argc, argv); }

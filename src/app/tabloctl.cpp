@@ -10,9 +10,9 @@
 #include "app/render.h"
 #include "app/transfer.h"
 #include "app/virtual_board.h"
+#include "dos/cp866.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
-#include "platform/cp866.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 
@@ -162,11 +162,11 @@ const Command commands[] = {
      plain_text::check},
 };
 
-void print_usage(std::FILE* to) {
-  std::fprintf(to, "Usage: tabloctl COMMAND ARGS...\n\nCommands:\n");
+std::string usage() {
+  std::string text = "Usage: tabloctl COMMAND ARGS...\n\nCommands:\n";
   for (const auto& c : commands)
-    std::fprintf(to, "  %s %s\n      %s\n", c.name, c.usage, c.summary);
-  std::fprintf(to, "\n  tabloctl --help     this text\n  tabloctl --version  the version\n");
+    text += std::string("  ") + c.name + " " + c.usage + "\n      " + c.summary + "\n";
+  return text + "\n  tabloctl --help     this text\n  tabloctl --version  the version\n";
 }
 
 }  // namespace
@@ -174,7 +174,7 @@ void print_usage(std::FILE* to) {
 int main(int argc, char** argv) {
   const Args words(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (words.empty() || words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
-    print_usage(words.empty() ? stderr : stdout);
+    std::fputs(usage().c_str(), words.empty() ? stderr : stdout);
     return words.empty() ? kUsage : kDone;
   }
   if (words[0] == "--version") {
@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
     if (words[0] == c.name) command = &c;
   if (command == nullptr) {
     std::fprintf(stderr, "tabloctl: unknown command '%s'\n\n", words[0].c_str());
-    print_usage(stderr);
+    std::fputs(usage().c_str(), stderr);
     return kUsage;
   }
   const Args args(words.begin() + 1, words.end());

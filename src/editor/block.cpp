@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "dos/cp866.h"
 #include "editor/edit.h"
 #include "editor/text_view.h"
 #include "gfx/kit.h"
 #include "message/message_buffer.h"
-#include "platform/cp866.h"
 #include "ui/keyboard.h"
 #include "ui/message_box.h"
 #include "ui/places.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "dos/cp866.h"
 #include "editor/block.h"
 #include "editor/pickers.h"
 #include "editor/text_view.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
 #include "message/message_buffer.h"
-#include "platform/cp866.h"
 #include "simulator/imitat.h"
 #include "ui/buttons.h"
 #include "ui/keyboard.h"

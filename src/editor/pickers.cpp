@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
+#include "dos/cp866.h"
 #include "editor/edit.h"
 #include "editor/text_view.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
 #include "message/message_buffer.h"
-#include "platform/cp866.h"
 #include "ui/keyboard.h"
 #include "ui/popup.h"
 #include "ui/status.h"

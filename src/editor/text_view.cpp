@@ -55,9 +55,9 @@ void scroll_redraw() {
 
 }  // namespace
 
-BlockPtr blkcur;
+EditorState editor_state;
 
-void reset_editor() { blkcur.reset(); }
+void reset_editor() { editor_state = EditorState{}; }
 const PlayHost kViewFollowsPlay = {set_cursor, clr_cursor, kor_adr, put_font};
 
 void redraw_keeping_font() {

@@ -17,9 +17,14 @@ inline constexpr int kViewBottom = 350;              // y of the last row
 
 // The cursor cell's save-under: the 9 x 9 pixels under the cursor while it is shown.
 inline constexpr std::size_t kCursorSaveBytes = 4 + 9 * 9;
-extern BlockPtr blkcur;
 
-// The editor's state back to its start: no cursor save-under.
+// The editor's state, all of it; `reset_editor` assigns a fresh one: no cursor save-under.
+struct EditorState {
+  BlockPtr blkcur;  // the cursor cell's save-under
+};
+extern EditorState editor_state;
+inline BlockPtr& blkcur = editor_state.blkcur;
+
 void reset_editor();
 
 // The view follows a play with its cursor and its font indicator.

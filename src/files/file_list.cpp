@@ -5,9 +5,9 @@
 #include <set>
 #include <utility>
 
+#include "dos/cp866.h"
 #include "files/message_file.h"
 #include "gfx/kit.h"
-#include "platform/cp866.h"
 #include "ui/keyboard.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "dos/cp866.h"
 #include "files/file_list.h"
 #include "files/message_file.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
 #include "message/message_buffer.h"
-#include "platform/cp866.h"
 #include "platform/files.h"
 #include "ui/keyboard.h"
 

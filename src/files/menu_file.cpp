@@ -1,5 +1,7 @@
 #include "files/menu_file.h"
 
+#include <cstdio>
+#include "dos/cp866.h"
 #include "editor/text_view.h"
 #include "files/browser.h"
 #include "files/insert_file.h"
@@ -9,7 +11,6 @@
 #include "link/parol.h"
 #include "link/send.h"
 #include "message/message_buffer.h"
-#include "platform/cp866.h"
 #include "ui/keyboard.h"
 #include "ui/popup.h"
 

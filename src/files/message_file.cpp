@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "dos/cp866.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
 #include "link/parol.h"
 #include "message/message_buffer.h"
-#include "platform/cp866.h"
 #include "platform/files.h"
 #include "ui/keyboard.h"
 #include "ui/message_box.h"

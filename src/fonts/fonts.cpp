@@ -7,10 +7,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 
-Font font0, font1, font2, font3;
-std::uint8_t simbol[8];
-std::uint8_t tek_font;
-std::uint8_t mem_font;
+FontsState fonts_state;
 
 namespace {
 
@@ -87,8 +84,4 @@ void get_simbol(std::uint8_t sim) {
   for (std::size_t r = 0; r < kRows; ++r) simbol[r] = font->data[kSlot * sim + r];
 }
 
-void reset_fonts() {
-  font0 = font1 = font2 = font3 = Font{};
-  std::memset(simbol, 0, sizeof simbol);
-  tek_font = mem_font = 0;
-}
+void reset_fonts() { fonts_state = FontsState{}; }

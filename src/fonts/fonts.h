@@ -6,10 +6,23 @@
 
 #include "gfx/kit.h"
 
-extern Font font0, font1, font2, font3;
-extern std::uint8_t simbol[8];  // dot rows of the glyph fetched last, top first
-extern std::uint8_t tek_font;   // current font 0..3: of the message at the cursor and of the kit
-extern std::uint8_t mem_font;   // the current font, kept while the view is drawn afresh
+// The fonts layer's state, all of it; `reset_fonts` assigns a fresh one.
+struct FontsState {
+  Font font0{}, font1{}, font2{}, font3{};
+  std::uint8_t simbol[8] = {};  // dot rows of the glyph fetched last, top first
+  std::uint8_t tek_font = 0;    // current font 0..3: of the message at the cursor and of the kit
+  std::uint8_t mem_font = 0;    // the current font, kept while the view is drawn afresh
+};
+extern FontsState fonts_state;
+
+// The program's names for them.
+inline Font& font0 = fonts_state.font0;
+inline Font& font1 = fonts_state.font1;
+inline Font& font2 = fonts_state.font2;
+inline Font& font3 = fonts_state.font3;
+inline std::uint8_t (&simbol)[8] = fonts_state.simbol;
+inline std::uint8_t& tek_font = fonts_state.tek_font;
+inline std::uint8_t& mem_font = fonts_state.mem_font;
 
 // Reads fon0.fon .. fon3.fon (looked for in the current directory, then in the program's data
 // directory). A file that cannot be opened is named in a console message, with where it was

@@ -20,8 +20,6 @@ __extension__ typedef __int128 i128;
 using gfx::kHeight;
 using gfx::kWidth;
 
-Font g_font = {8, 8, {}};
-
 std::uint8_t* row_ptr(i64 y) { return gfx::screen.pixels + y * kWidth; }
 
 void bump() { ++gfx::screen.generation; }
@@ -52,7 +50,6 @@ struct alignas(std::max_align_t) BlockHeader {
   std::size_t capacity;
 };
 constexpr std::size_t kHeaderBytes = sizeof(BlockHeader);
-int g_fail_next = 0;
 
 BlockHeader* header_of(const RasterBlock* b) {
   return reinterpret_cast<BlockHeader*>(
@@ -129,8 +126,8 @@ void drwfillbox(int /*mode*/, int colour, int x1, int y1, int x2, int y2) {
 
 void drwstring(int /*mode*/, int fg, int bg, const char* text, int x, int y) {
   if (text == nullptr) return;
-  const i64 w = g_font.width;
-  const i64 h = g_font.height;
+  const i64 w = gfx::kit_state.font.width;
+  const i64 h = gfx::kit_state.font.height;
   if (w == 0 || h == 0) return;
   const std::uint8_t f = colour_of(fg);
   const std::uint8_t g = colour_of(bg);
@@ -144,7 +141,7 @@ void drwstring(int /*mode*/, int fg, int bg, const char* text, int x, int y) {
     if (cx >= kWidth) break;
     if (cx + w <= 0) continue;
     const unsigned code = static_cast<unsigned char>(text[i]);
-    const std::uint8_t* glyph = g_font.data + 16 * code;
+    const std::uint8_t* glyph = gfx::kit_state.font.data + 16 * code;
     const i64 c0 = std::max<i64>(0, -cx);
     const i64 c1 = std::min<i64>(w - 1, kWidth - 1 - cx);
     for (i64 r = r0; r <= r1; ++r) {
@@ -161,15 +158,15 @@ void drwstring(int /*mode*/, int fg, int bg, const char* text, int x, int y) {
 }
 
 void fontset(const Font* font) {
-  if (font != nullptr) g_font = *font;
+  if (font != nullptr) gfx::kit_state.font = *font;
 }
 
 void fontgetinfo(int* width, int* height) {
-  if (width != nullptr) *width = g_font.width;
-  if (height != nullptr) *height = g_font.height;
+  if (width != nullptr) *width = gfx::kit_state.font.width;
+  if (height != nullptr) *height = gfx::kit_state.font.height;
 }
 
-const Font& current_font() { return g_font; }
+const Font& current_font() { return gfx::kit_state.font; }
 
 // ---- Raster blocks ------------------------------------------------------------------------
 
@@ -178,8 +175,8 @@ void BlockDeleter::operator()(RasterBlock* b) const {
 }
 
 BlockPtr blkalloc(std::size_t bytes) {
-  if (g_fail_next > 0) {
-    --g_fail_next;
+  if (gfx::kit_state.fail_next > 0) {
+    --gfx::kit_state.fail_next;
     return nullptr;
   }
   const std::size_t storage = std::max(bytes, sizeof(RasterBlock));
@@ -195,15 +192,13 @@ BlockPtr blkalloc(std::size_t bytes) {
 
 std::size_t blkcapacity(const RasterBlock* b) { return b == nullptr ? 0 : header_of(b)->capacity; }
 
-void blkalloc_fail_next(int n) { g_fail_next = std::max(n, 0); }
+void blkalloc_fail_next(int n) { gfx::kit_state.fail_next = std::max(n, 0); }
 
 // ---- State --------------------------------------------------------------------------------
 
-void reset_kit() {
-  g_font = {8, 8, {}};
-  g_fail_next = 0;
-  gfx::set_retrace_fn(nullptr);
-}
+gfx::KitState gfx::kit_state;
+
+void reset_kit() { gfx::kit_state = gfx::KitState{}; }
 
 int blkget(int x1, int y1, int x2, int y2, RasterBlock* block) {
   if (block == nullptr) return 0;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "gfx/retrace.h"
 #include "platform/video.h"
 
 namespace gfx {
@@ -129,6 +130,14 @@ void palset(const PaletteData* pal, int first, int last);  // sets them
 void palioauto(const PaletteData* pal, int first, int last, int step);  // fades out or in
 void sdelay(int count);  // waits `count` vertical retraces
 
-// The kit's state back to its start: its own 8 x 8 font of empty glyphs current, no allocation
-// set to fail, the platform's retrace wait in force.
+// The kit's state, all of it; `reset_kit` assigns a fresh one: its own 8 x 8 font of empty
+// glyphs current, no allocation set to fail, the platform's retrace wait in force.
+namespace gfx {
+struct KitState {
+  Font font = {8, 8, {}};       // the font the text operations draw with
+  int fail_next = 0;            // allocations still to fail (tests of a heap that runs out)
+  RetraceFn retrace = nullptr;  // nullptr: the platform's
+};
+extern KitState kit_state;
+}  // namespace gfx
 void reset_kit();

@@ -42,8 +42,6 @@ PaletteData make_default_palette() {
   return p;
 }
 
-gfx::RetraceFn g_retrace = nullptr;
-
 // Clamps a range of entries; false when it is empty.
 bool clamp_range(int& first, int& last) {
   first = std::clamp(first, 0, 255);
@@ -65,14 +63,15 @@ void set_level(const PaletteData& from, int first, int last, long long level) {
 namespace gfx {
 
 RetraceFn set_retrace_fn(RetraceFn fn) {
-  const RetraceFn before = g_retrace == nullptr ? &platform::wait_retrace : g_retrace;
-  g_retrace = fn;
+  const RetraceFn before =
+      kit_state.retrace == nullptr ? &platform::wait_retrace : kit_state.retrace;
+  kit_state.retrace = fn;
   return before;
 }
 
 void wait_retrace() {
-  if (g_retrace != nullptr) {
-    g_retrace();
+  if (kit_state.retrace != nullptr) {
+    kit_state.retrace();
   } else {
     platform::wait_retrace();
   }

@@ -2,9 +2,10 @@
 
 #include <cstring>
 
+#include "dos/cp866.h"
 #include "gfx/kit.h"
 #include "link/settings.h"
-#include "platform/cp866.h"
+#include "platform/platform.h"
 #include "ui/keyboard.h"
 #include "ui/popup.h"
 

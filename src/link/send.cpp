@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "dos/cp866.h"
 #include "gfx/kit.h"
 #include "link/exchange.h"
 #include "link/parol.h"
 #include "link/settings.h"
 #include "message/message_buffer.h"
-#include "platform/cp866.h"
 #include "ui/buttons.h"
 #include "ui/message_box.h"
 #include "ui/popup.h"

@@ -3,18 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/cp866.h"
+#include "dos/cp866.h"
 
-std::uint8_t text_buf[kBufferSize];
-std::int16_t xvost;
-std::int16_t golova;
-std::int16_t adr_text;
-std::int16_t curx = 50, cury = 50;
-std::uint8_t vstavka;
-std::uint8_t yes_edit;
-std::uint8_t new_file;
-std::uint8_t MarkBlock;
-std::int16_t BegBlock, EndBlock;
+MessageState message_state;
 
 namespace {
 
@@ -137,9 +128,4 @@ void clear_after(int last) {
     std::memset(&text_buf[last + 1], 0, static_cast<std::size_t>(kBufferSize - last - 1));
 }
 
-void reset_message_buffer() {
-  make_message_empty();
-  vstavka = yes_edit = new_file = 0;
-  MarkBlock = 0;
-  BegBlock = EndBlock = 0;
-}
+void reset_message_buffer() { message_state = MessageState{}; }

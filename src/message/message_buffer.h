@@ -8,16 +8,34 @@ inline constexpr int kBufferSize = 6000;  // bytes of text_buf
 inline constexpr int kCapacity = 5900;    // bytes a message holds at most
 inline constexpr int kGroupLength = 12;   // characters of a screen group: one board screen
 
-extern std::uint8_t text_buf[kBufferSize];
-extern std::int16_t xvost;       // tail: the last byte outside the editor, the end slot inside it
-extern std::int16_t golova;      // first byte shown in the text view, a multiple of 50
-extern std::int16_t adr_text;    // cursor
-extern std::int16_t curx, cury;  // pixel position of the cursor cell
-extern std::uint8_t vstavka;     // 1 insert, 0 replace
-extern std::uint8_t yes_edit;    // changed since loaded, saved or made new
-extern std::uint8_t new_file;    // loaded from a file
-extern std::uint8_t MarkBlock;
-extern std::int16_t BegBlock, EndBlock;
+// The message layer's state, all of it; `reset_message_buffer` assigns a fresh one.
+struct MessageState {
+  std::uint8_t text_buf[kBufferSize] = {};
+  std::int16_t xvost = 0;     // tail: the last byte outside the editor, the end slot inside it
+  std::int16_t golova = 0;    // first byte shown in the text view, a multiple of 50
+  std::int16_t adr_text = 0;  // cursor
+  std::int16_t curx = 50, cury = 50;  // pixel position of the cursor cell
+  std::uint8_t vstavka = 0;           // 1 insert, 0 replace
+  std::uint8_t yes_edit = 0;          // changed since loaded, saved or made new
+  std::uint8_t new_file = 0;          // loaded from a file
+  std::uint8_t MarkBlock = 0;
+  std::int16_t BegBlock = 0, EndBlock = 0;
+};
+extern MessageState message_state;
+
+// The program's names for them.
+inline std::uint8_t (&text_buf)[kBufferSize] = message_state.text_buf;
+inline std::int16_t& xvost = message_state.xvost;
+inline std::int16_t& golova = message_state.golova;
+inline std::int16_t& adr_text = message_state.adr_text;
+inline std::int16_t& curx = message_state.curx;
+inline std::int16_t& cury = message_state.cury;
+inline std::uint8_t& vstavka = message_state.vstavka;
+inline std::uint8_t& yes_edit = message_state.yes_edit;
+inline std::uint8_t& new_file = message_state.new_file;
+inline std::uint8_t& MarkBlock = message_state.MarkBlock;
+inline std::int16_t& BegBlock = message_state.BegBlock;
+inline std::int16_t& EndBlock = message_state.EndBlock;
 
 // One row of the effect list: the code and its name in code page 866.
 struct box_text {
@@ -68,5 +86,5 @@ void close_after_editing();
 // Zeroes every byte after index `last` (the end of the message or the end slot).
 void clear_after(int last);
 
-// The buffer's globals back to their values at start-up.
+// The buffer's state back to its value at start-up: the empty message.
 void reset_message_buffer();

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "dos/cp866.h"
 #include "message/text_form.h"
-#include "platform/cp866.h"
 
 namespace message_check {
 

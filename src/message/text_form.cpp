@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "dos/cp866.h"
 #include "message/message_buffer.h"
-#include "platform/cp866.h"
 
 namespace text_form {
 

@@ -9,6 +9,7 @@ void Clock::start_virtual() {
   virtual_now_ = 0;
   real_ = {};
   scheduled_end_.reset();
+  on_schedule_ = false;
 }
 
 void Clock::start_real(RealSource source) {
@@ -16,6 +17,7 @@ void Clock::start_real(RealSource source) {
   virtual_now_ = 0;
   real_ = std::move(source);
   scheduled_end_.reset();
+  on_schedule_ = false;
 }
 
 std::int64_t Clock::now_us() const { return virtual_ ? virtual_now_ : real_.now_us(); }
@@ -36,11 +38,18 @@ void Clock::delay(int ms) {
     return;
   }
   const std::int64_t now = real_.now_us();
-  const std::int64_t from =
-      scheduled_end_ && now - *scheduled_end_ <= kCatchUpUs ? *scheduled_end_ : now;
+  const bool keep_on = scheduled_end_ && (on_schedule_ || now - *scheduled_end_ <= kCatchUpUs);
+  const std::int64_t from = keep_on ? *scheduled_end_ : now;
   scheduled_end_ = from + length;
   sleep_until(*scheduled_end_);
 }
+
+void Clock::begin_schedule() {
+  on_schedule_ = true;
+  if (!virtual_) scheduled_end_ = real_.now_us();
+}
+
+void Clock::end_schedule() { on_schedule_ = false; }
 
 void Clock::wait_retrace() {
   if (virtual_) {
@@ -58,6 +67,7 @@ void Clock::wait_until(std::int64_t us) {
   }
   // Waiting for a key is not part of a timed sequence: the next delay starts afresh.
   scheduled_end_.reset();
+  on_schedule_ = false;
   sleep_until(us);
 }
 

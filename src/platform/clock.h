@@ -28,6 +28,12 @@ class Clock {
   std::int64_t now_us() const;
   void delay(int ms);
   void wait_retrace();
+  // A timed sequence that keeps one schedule from here (the board's play): each delay ends at
+  // the sum of the delays since `begin_schedule`, however long the drawing between them took,
+  // so a late frame is shown late but the sequence does not end late. The virtual clock needs
+  // no schedule.
+  void begin_schedule();
+  void end_schedule();
   // Waits until `us` (a held key of a script): the virtual clock moves there, the real one sleeps.
   void wait_until(std::int64_t us);
   // Real time that went by in a wait outside the clock (the serial line's, which is always
@@ -45,6 +51,7 @@ class Clock {
   std::int64_t virtual_now_ = 0;
   RealSource real_;
   std::optional<std::int64_t> scheduled_end_;
+  bool on_schedule_ = false;
 };
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 // The DOS console: the queue of typed bytes, fed by the window's keyboard and the key script.
 #include <cstdio>
 
-#include "platform/dos_keys.h"
+#include "dos/dos_keys.h"
 #include "platform/platform.h"
 #include "platform/state.h"
 
@@ -20,20 +20,13 @@ std::int64_t next_due_us() { return std::int64_t{state().script[state().next_key
 void let_script_key_in() {
   auto& s = state();
   if (!s.console.empty() || !script_left() || next_due_us() > s.clock.now_us()) return;
-  const ScriptKey& key = s.script[s.next_key++];
+  const dos::ScriptKey& key = s.script[s.next_key++];
   if (key.close) request_close();
   for (char c : key.bytes) s.console.push_back(static_cast<std::uint8_t>(c));
 }
 
 [[noreturn]] void script_used_up() {
-  const auto& path = state().options.screenshot;
-  if (!path.empty()) {
-    if (!write_screenshot(path)) {
-      std::fprintf(stderr, "tablo: cannot write the screenshot %s\n", path.c_str());
-      exit_program(1);
-    }
-    exit_program(0);
-  }
+  if (const ScriptEndHook hook = state().kept.script_end_hook) exit_program(hook() ? 0 : 1);
   std::fputs("tablo: key script used up\n", stderr);
   exit_program(0);
 }
@@ -45,7 +38,7 @@ void console_push(int byte) { state().console.push_back(static_cast<std::uint8_t
 void request_close() {
   state().close_requested = true;
   console_push(0);
-  console_push(scan::letter('x'));
+  console_push(dos::scan::letter('x'));
 }
 
 bool take_close_request() {
@@ -82,16 +75,20 @@ void console_wait() {
       continue;
     }
     if (!window) script_used_up();
-    // In a window the operator takes over from a used-up script; the screenshot asked for is
-    // taken once, at the first wait without script keys.
-    if (!s.screenshot_taken && !s.options.screenshot.empty()) {
-      s.screenshot_taken = true;
-      if (!write_screenshot(s.options.screenshot))
-        std::fprintf(stderr, "tablo: cannot write the screenshot %s\n",
-                     s.options.screenshot.c_str());
+    // In a window the operator takes over from a used-up script; the hook is called once, at
+    // the first wait without script keys.
+    if (!s.script_end_called && s.kept.script_end_hook != nullptr) {
+      s.script_end_called = true;
+      s.kept.script_end_hook();
     }
     detail::window_wait(-1);
   }
+}
+
+ScriptEndHook set_script_end_hook(ScriptEndHook hook) {
+  const ScriptEndHook before = state().kept.script_end_hook;
+  state().kept.script_end_hook = hook;
+  return before;
 }
 
 int console_read() {

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/cp866.h"
+#include "dos/cp866.h"
 
 namespace platform {
 
@@ -70,6 +70,30 @@ std::string data_file_places() {
 bool path_exists(const std::string& path) {
   std::error_code ec;
   return fs::exists(path, ec);
+}
+
+std::string why_unwritable(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    ::close(fd);
+    ::unlink(path.c_str());
+    return {};
+  }
+  if (errno == EEXIST) {
+    fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      ::close(fd);
+      return {};
+    }
+  }
+  return std::strerror(errno);
+}
+
+std::string absolute_path(const std::string& path) {
+  if (path.empty()) return path;
+  std::error_code ec;
+  const auto absolute = fs::absolute(path, ec);
+  return ec ? path : absolute.string();
 }
 
 bool make_directories(const std::string& path) {

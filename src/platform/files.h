@@ -25,6 +25,12 @@ bool same_file(const std::string& a, const std::string& b);
 
 // Whether anything (a file, a directory, a device) is at `path`.
 bool path_exists(const std::string& path);
+// Why no file could be written at `path`, in the system's words, or "" when one could: an
+// existing file is opened for writing as it is, a new one made and removed again.
+std::string why_unwritable(const std::string& path);
+// `path` taken from the working directory as it is now (unchanged when it is empty or cannot
+// be made absolute), so that it keeps naming the same file after the program changes directory.
+std::string absolute_path(const std::string& path);
 // Makes the directory `path` and the ones above it as needed; true when it is there.
 bool make_directories(const std::string& path);
 

@@ -1,7 +1,7 @@
 #include "platform/keymap.h"
 
-#include "platform/cp866.h"
-#include "platform/dos_keys.h"
+#include "dos/cp866.h"
+#include "dos/dos_keys.h"
 
 namespace platform {
 
@@ -17,16 +17,16 @@ struct CursorKey {
   int ctrl;
 };
 constexpr CursorKey kCursorKeys[] = {
-    {SDLK_HOME, SDLK_KP_7, scan::Home, scan::CtrlHome},
-    {SDLK_UP, SDLK_KP_8, scan::Up, 0},
-    {SDLK_PAGEUP, SDLK_KP_9, scan::PgUp, scan::CtrlPgUp},
-    {SDLK_LEFT, SDLK_KP_4, scan::Left, scan::CtrlLeft},
-    {SDLK_RIGHT, SDLK_KP_6, scan::Right, scan::CtrlRight},
-    {SDLK_END, SDLK_KP_1, scan::End, scan::CtrlEnd},
-    {SDLK_DOWN, SDLK_KP_2, scan::Down, 0},
-    {SDLK_PAGEDOWN, SDLK_KP_3, scan::PgDn, scan::CtrlPgDn},
-    {SDLK_INSERT, SDLK_KP_0, scan::Ins, 0},
-    {SDLK_DELETE, SDLK_KP_PERIOD, scan::Del, 0},
+    {SDLK_HOME, SDLK_KP_7, dos::scan::Home, dos::scan::CtrlHome},
+    {SDLK_UP, SDLK_KP_8, dos::scan::Up, 0},
+    {SDLK_PAGEUP, SDLK_KP_9, dos::scan::PgUp, dos::scan::CtrlPgUp},
+    {SDLK_LEFT, SDLK_KP_4, dos::scan::Left, dos::scan::CtrlLeft},
+    {SDLK_RIGHT, SDLK_KP_6, dos::scan::Right, dos::scan::CtrlRight},
+    {SDLK_END, SDLK_KP_1, dos::scan::End, dos::scan::CtrlEnd},
+    {SDLK_DOWN, SDLK_KP_2, dos::scan::Down, 0},
+    {SDLK_PAGEDOWN, SDLK_KP_3, dos::scan::PgDn, dos::scan::CtrlPgDn},
+    {SDLK_INSERT, SDLK_KP_0, dos::scan::Ins, 0},
+    {SDLK_DELETE, SDLK_KP_PERIOD, dos::scan::Del, 0},
 };
 
 }  // namespace
@@ -42,13 +42,19 @@ KeyDown map_key_down(SDL_Keycode key, SDL_Scancode scancode, std::uint16_t mod) 
   out.with_ctrl_or_alt = ctrl || alt;
 
   if (key >= SDLK_F1 && key <= SDLK_F10) {
-    const int base = alt ? scan::AltF1 : ctrl ? scan::CtrlF1 : shift ? scan::ShiftF1 : scan::F1;
+    const int base = alt     ? dos::scan::AltF1
+                     : ctrl  ? dos::scan::CtrlF1
+                     : shift ? dos::scan::ShiftF1
+                             : dos::scan::F1;
     out.bytes = extended(base + static_cast<int>(key - SDLK_F1));
     return out;
   }
   if (key == SDLK_F11 || key == SDLK_F12) {
     const int n = key == SDLK_F11 ? 0 : 1;
-    const int base = alt ? scan::AltF11 : ctrl ? scan::CtrlF11 : shift ? scan::ShiftF11 : scan::F11;
+    const int base = alt     ? dos::scan::AltF11
+                     : ctrl  ? dos::scan::CtrlF11
+                     : shift ? dos::scan::ShiftF11
+                             : dos::scan::F11;
     out.bytes = extended(base + n);
     return out;
   }
@@ -63,7 +69,7 @@ KeyDown map_key_down(SDL_Keycode key, SDL_Scancode scancode, std::uint16_t mod) 
     case SDLK_RETURN:
     case SDLK_KP_ENTER: out.bytes = ctrl ? "\n" : "\r"; return out;
     case SDLK_BACKSPACE: out.bytes = ctrl ? "\x7f" : "\b"; return out;
-    case SDLK_TAB: out.bytes = shift ? extended(scan::ShiftTab) : "\t"; return out;
+    case SDLK_TAB: out.bytes = shift ? extended(dos::scan::ShiftTab) : "\t"; return out;
     default: break;
   }
   if (!ctrl && !alt) return out;  // the text input brings the key
@@ -74,12 +80,12 @@ KeyDown map_key_down(SDL_Keycode key, SDL_Scancode scancode, std::uint16_t mod) 
   else if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
     letter = static_cast<char>('a' + (scancode - SDL_SCANCODE_A));
   if (letter != 0) {
-    out.bytes =
-        alt ? extended(scan::letter(letter)) : std::string(1, static_cast<char>(letter - 'a' + 1));
+    out.bytes = alt ? extended(dos::scan::letter(letter))
+                    : std::string(1, static_cast<char>(letter - 'a' + 1));
     return out;
   }
   if (alt && scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0)
-    out.bytes = extended(scan::Alt1 + (scancode - SDL_SCANCODE_1));
+    out.bytes = extended(dos::scan::Alt1 + (scancode - SDL_SCANCODE_1));
   return out;
 }
 

@@ -4,33 +4,24 @@
 // display, the machine's answers to the start-up queries. One thread; every wait of the program
 // comes here, and here the screen is presented and window events are pumped.
 #include <cstdint>
-#include <optional>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace platform {
 
 enum class Video { sdl, headless };
 
+// What a run of the platform is started with: the program's command line and environment, as
+// the program read them.
 struct Options {
   Video video = Video::sdl;
   int scale = 0;  // 0: the largest whole multiple of 640 x 480 that fits the desktop
   bool fullscreen = false;
-  bool realtime = false;   // headless waits take real time
-  std::string keys;        // a key script (already read from its file if it was @FILE)
-  std::string screenshot;  // FILE.png, headless
-  std::string record;      // FILE.gif
+  bool realtime = false;  // headless waits take real time
+  std::string keys;       // a key script (already read from its file if it was @FILE)
   std::string com1 = "/dev/ttyS0";
   std::string com2 = "/dev/ttyS1";
-  std::vector<std::string> args;  // what is left of the command line: FILE
 };
-
-// Reads the words of the command line that follow the program's name (the caller leaves
-// argv[0] out) and the environment (TABLO_VIDEO, TABLO_COM1, TABLO_COM2);
-// the command line wins. Throws std::invalid_argument with a message for a bad option or a bad key
-// script.
-Options parse_options(int argc, char** argv);
 
 // What the machine answers to the kit's start-up queries; tests set it to reach the checks.
 struct Machine {
@@ -42,20 +33,16 @@ struct Machine {
 Machine& machine();
 
 // The platform's state back to what the program finds at start-up: the machine's defaults
-// above, a blank video memory (every pixel 0, every palette entry black), no present hook.
+// above, a blank video memory (every pixel 0, every palette entry black), no hooks.
 // A run that is on stays on.
 void reset();
 
-// Starts a run: the clock, the console with its key script, the recording. Resets all of the
-// platform's state (beep count, queued keys, clock), so tests start afresh. The screenshot and
-// the recording are taken relative to the directory the run starts in. Throws
-// std::invalid_argument for a bad key script, or a screenshot or recording that cannot be
-// written.
+// Starts a run: the clock, the console with its key script. Resets all of the platform's state
+// (beep count, queued keys, clock), so tests start afresh. Throws std::invalid_argument for a
+// bad key script.
 void start(const Options& options);
-// Ends a run: closes the display and the recording, writes nothing more. Safe to call twice,
-// or without `start`. False when the recording could not be written completely (said on the
-// error stream).
-bool stop();
+// Ends a run: closes the display and the serial lines. Safe to call twice, or without `start`.
+void stop();
 const Options& options();
 
 // The display. `open_display` is the video check: false when no display can be opened.
@@ -71,9 +58,19 @@ struct ProgramExit {
 // Clock in milliseconds since `start`: real in a window (and with --realtime), virtual in
 // headless runs, where a wait moves it at once.
 std::uint32_t clock_ms();
-// Waits `ms` milliseconds. Drawing done between two waits does not lengthen the play: a wait
-// that follows closely on the last one is measured from where that one ended.
+// Waits `ms` milliseconds. Drawing done between two waits does not lengthen a timed sequence: a
+// wait that follows closely on the last one is measured from where that one ended.
 void delay(int ms);
+// While one lives, the waits keep one schedule taken from its start: each ends at the sum of
+// the waits so far, so the time of drawing and presenting comes out of the next wait however
+// long it took. A late frame is shown late; the sequence does not end late.
+class Schedule {
+ public:
+  Schedule();
+  ~Schedule();
+  Schedule(const Schedule&) = delete;
+  Schedule& operator=(const Schedule&) = delete;
+};
 // Waits for the next vertical retrace (60 per second).
 void wait_retrace();
 
@@ -84,8 +81,8 @@ void wait_retrace();
 // raw read: it waits, looking, until a byte is there.
 // `console_wait` blocks until `console_look` would answer true: it sleeps in the window's event
 // wait, or until the script's next key is due (a headless run moves its clock there at once).
-// When a headless run's key script is used up it ends the program (exit code 0), writing
-// --screenshot first when one was asked for.
+// When a headless run's key script is used up it ends the program: with code 0, or, when a
+// script-end hook is set, with what the hook answers (0 for true, 1 for false).
 bool console_look();
 bool console_waiting();
 void console_wait();
@@ -105,12 +102,17 @@ int beep_count();
 // Shows the screen now if it changed since it was last shown (never waits for the refresh).
 void present();
 // Called with the clock each time `present` finds the screen or the palette changed, after
-// the display and the recording have taken the frame (nullptr: nothing). Gives the one before.
+// the display has shown the frame (nullptr: nothing); the frame is `screen` with `palette`
+// (platform/video.h). Gives the one before, which a hook calls in turn while it is set, so
+// that a recording keeps every frame whoever else watches.
 using PresentHook = void (*)(std::uint32_t clock_ms);
 PresentHook set_present_hook(PresentHook hook);
 
-// Writes the screen as an 8-bit palette PNG: the palette indices and the palette in force.
-// Returns false on failure.
-bool write_screenshot(const std::string& path);
+// Called once, at the first wait for a key after the key script is used up (in a window the
+// operator then takes over; headless the run ends with code 0 when it answers true, else 1).
+// nullptr: nothing, and a headless run says on the error stream that its script is used up.
+// Gives the one before.
+using ScriptEndHook = bool (*)();
+ScriptEndHook set_script_end_hook(ScriptEndHook hook);
 
 }  // namespace platform

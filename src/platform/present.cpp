@@ -1,20 +1,16 @@
-// Showing the screen: the window, the recording, the screenshot.
+// Showing the screen: the window, and whoever keeps the frames (the present hook).
 #include <cstring>
 
 #include "platform/platform.h"
-#include "platform/png_writer.h"
 #include "platform/state.h"
 #include "platform/video.h"
 
 namespace platform {
 
-namespace {
-PresentHook g_hook = nullptr;
-}  // namespace
-
 PresentHook set_present_hook(PresentHook hook) {
-  const PresentHook before = g_hook;
-  g_hook = hook;
+  auto& s = detail::state();
+  const PresentHook before = s.kept.present_hook;
+  s.kept.present_hook = hook;
   return before;
 }
 
@@ -27,12 +23,7 @@ void present() {
   s.shown_any = true;
   s.shown_generation = screen.generation;
   s.shown_palette = palette;
-  s.recorder.add(screen.pixels, palette, s.clock.now_us());
-  if (g_hook != nullptr) g_hook(clock_ms());
-}
-
-bool write_screenshot(const std::string& path) {
-  return write_png_indexed(path, screen.pixels, kWidth, kHeight, palette);
+  if (s.kept.present_hook != nullptr) s.kept.present_hook(clock_ms());
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 
 namespace platform {
@@ -17,6 +18,12 @@ std::string enter_directory_of(const std::string& path) {
   fs::current_path(p.parent_path(), ec);
   if (ec) return path;
   return p.filename().string();
+}
+
+std::optional<std::string> environment(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return value;
 }
 
 bool error_stream_is_terminal() { return ::isatty(STDERR_FILENO) == 1; }

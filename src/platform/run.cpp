@@ -1,12 +1,7 @@
 // A run of the program on the platform: its start, its end, the machine it runs on.
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <thread>
 
 #include "platform/platform.h"
@@ -27,8 +22,6 @@ State& state() {
 namespace {
 
 using detail::state;
-
-Machine g_machine;
 
 Clock::RealSource real_time() {
   const auto epoch = std::chrono::steady_clock::now();
@@ -56,61 +49,25 @@ Clock::RealSource real_time() {
   return {since_start, sleep_until};
 }
 
-// Why no file can be written at `path`, or "" when one can: the file is opened for writing as it
-// is, or made and removed again when there was none.
-std::string why_unwritable(const std::string& path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd >= 0) {
-    ::close(fd);
-    ::unlink(path.c_str());
-    return {};
-  }
-  if (errno == EEXIST) {
-    fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-      ::close(fd);
-      return {};
-    }
-  }
-  return std::strerror(errno);
-}
-
-// Files named on the command line are the user's: they are taken from the directory the
-// program was started in, before the program changes to the directory of its message file.
-std::string from_start_directory(const std::string& path) {
-  if (path.empty()) return path;
-  std::error_code ec;
-  const auto absolute = std::filesystem::absolute(path, ec);
-  return ec ? path : absolute.string();
-}
-
 }  // namespace
 
-Machine& machine() { return g_machine; }
+Machine& machine() { return state().kept.machine; }
 void reset() {
-  g_machine = Machine{};
+  state().kept = detail::State::Kept{};
   std::memset(screen.pixels, 0, sizeof screen.pixels);
   palette = PaletteData{};
   ++screen.generation;
-  set_present_hook(nullptr);
 }
 
 void start(const Options& options) {
   stop();
   auto& s = state();
   // The script first: a bad one leaves the platform as it was.
-  std::vector<ScriptKey> script = parse_key_script(options.keys);
-  Options o = options;
-  o.screenshot = from_start_directory(options.screenshot);
-  o.record = from_start_directory(options.record);
-  // A screenshot that could not be written is refused now, not after the whole run.
-  if (!o.screenshot.empty())
-    if (const std::string why = why_unwritable(o.screenshot); !why.empty())
-      throw std::invalid_argument("cannot write the screenshot " + options.screenshot + ": " + why);
-  s.options = o;
+  std::vector<dos::ScriptKey> script = dos::parse_key_script(options.keys);
+  s.options = options;
   s.script = std::move(script);
   s.next_key = 0;
-  s.screenshot_taken = false;
+  s.script_end_called = false;
   s.console.clear();
   s.beeps = 0;
   s.close_requested = false;
@@ -119,21 +76,13 @@ void start(const Options& options) {
     s.clock.start_real(real_time());
   else
     s.clock.start_virtual();
-  if (!o.record.empty() && !s.recorder.open(o.record, kWidth, kHeight))
-    throw std::invalid_argument("cannot write the recording " + options.record + ": " +
-                                std::strerror(errno));
   s.started = true;
 }
 
-bool stop() {
+void stop() {
   auto& s = state();
   detail::window_close();
-  const bool recorded = s.recorder.close();
-  if (!recorded)
-    std::fprintf(stderr, "tablo: the recording %s could not be written completely\n",
-                 s.options.record.c_str());
   s.started = false;
-  return recorded;
 }
 
 const Options& options() { return state().options; }
@@ -146,6 +95,9 @@ void delay(int ms) {
   present();
   state().clock.delay(ms);
 }
+
+Schedule::Schedule() { state().clock.begin_schedule(); }
+Schedule::~Schedule() { state().clock.end_schedule(); }
 
 void wait_retrace() {
   present();

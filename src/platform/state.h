@@ -3,15 +3,12 @@
 // The platform's state for one run, shared by its parts. Not for the program's own code.
 #include <cstdint>
 #include <deque>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "dos/key_script.h"
 #include "platform/clock.h"
-#include "platform/key_script.h"
 #include "platform/platform.h"
-#include "platform/recorder.h"
 #include "platform/video.h"
 
 namespace platform::detail {
@@ -23,14 +20,23 @@ inline Options headless() {
 }
 
 struct State {
+  // What the program and its tests set up, kept from run to run until `reset` assigns a fresh
+  // one.
+  struct Kept {
+    Machine machine;
+    PresentHook present_hook = nullptr;
+    ScriptEndHook script_end_hook = nullptr;
+  };
+  Kept kept;
+
   bool started = false;
   Options options = headless();
   Clock clock;  // virtual until a run says otherwise
 
   std::deque<std::uint8_t> console;
-  std::vector<ScriptKey> script;
+  std::vector<dos::ScriptKey> script;
   std::size_t next_key = 0;
-  bool screenshot_taken = false;
+  bool script_end_called = false;
 
   int beeps = 0;
   bool close_requested = false;
@@ -39,7 +45,6 @@ struct State {
   bool shown_any = false;
   std::uint64_t shown_generation = 0;
   PaletteData shown_palette{};
-  Recorder recorder;
 };
 
 State& state();

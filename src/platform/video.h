@@ -27,4 +27,9 @@ struct Screen {
 extern Screen screen;
 extern PaletteData palette;
 
+// A 6-bit palette value as an 8-bit one.
+constexpr std::uint8_t widen6(std::uint8_t v) {
+  return static_cast<std::uint8_t>((v & 63) << 2 | (v & 63) >> 4);
+}
+
 }  // namespace platform

@@ -7,9 +7,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/dos_keys.h"
+#include "dos/dos_keys.h"
 #include "platform/keymap.h"
-#include "platform/png_writer.h"
 #include "platform/state.h"
 #include "platform/video.h"
 
@@ -80,9 +79,7 @@ void push(const std::string& bytes) {
 
 void handle(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT:
-      request_close();
-      break;
+    case SDL_QUIT: request_close(); break;
     case SDL_KEYDOWN: {
       const KeyDown key = map_key_down(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod);
       g.drop_text = key.with_ctrl_or_alt;

@@ -1,10 +1,11 @@
 #include "shell/program.h"
 
 #include <cstdio>
-#include <cstring>
-#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "capture/capture.h"
+#include "dos/cp866.h"
 #include "editor/edit.h"
 #include "editor/text_view.h"
 #include "files/menu_file.h"
@@ -15,8 +16,6 @@
 #include "link/send.h"
 #include "link/settings.h"
 #include "message/message_buffer.h"
-#include "platform/cp866.h"
-#include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/process.h"
@@ -28,9 +27,11 @@
 #include "ui/message_box.h"
 #include "ui/status.h"
 
+ShellState shell_state;
+
 namespace {
 
-int saved_video_mode;
+int& saved_video_mode = shell_state.saved_video_mode;
 
 [[noreturn]] void leave(int code) {
   blkcur.reset();
@@ -39,13 +40,13 @@ int saved_video_mode;
   platform::exit_program(code);
 }
 
-void start_up(const platform::Options& options) {
+void start_up(const std::vector<std::string>& args) {
   platform::ignore_interrupt();
   // The file named on the command line, as the program sees it after changing to its directory.
   std::string file;
-  if (!options.args.empty()) file = platform::enter_directory_of(options.args[0]);
-  link_settings.com1 = options.com1;
-  link_settings.com2 = options.com2;
+  if (!args.empty()) file = platform::enter_directory_of(args[0]);
+  link_settings.com1 = platform::options().com1;
+  link_settings.com2 = platform::options().com2;
   link_settings.access_code = access_code_from(platform::environment(kAccessCodeVariable));
   // The code itself is never printed: the message says only what a usable one looks like.
   if (!access_code_valid(link_settings.access_code)) {
@@ -102,7 +103,7 @@ void start_up(const platform::Options& options) {
     palset(&black, 0, 255);
     if (failed) {
       // The screen gives no word of a file that cannot be opened; a script must still see it.
-      std::fprintf(stderr, "tablo: cannot open '%s': %s\n", options.args[0].c_str(),
+      std::fprintf(stderr, "tablo: cannot open '%s': %s\n", args[0].c_str(),
                    load_file_error().c_str());
       leave(1);
     }
@@ -171,56 +172,17 @@ void press(int but) {
   }
 }
 
-constexpr const char* kUsage =
-    "Usage: tablo [options] [FILE]\n"
-    "Edits a message of the running-text board; FILE is the message file (*.$$$) to open.\n"
-    "  --video=sdl|headless   a window (default) or no display at all; also TABLO_VIDEO\n"
-    "  --scale=N              window size: N times 640 x 480 (at most what fits)\n"
-    "  --fullscreen           the whole screen\n"
-    "  --com1=DEV --com2=DEV  the devices of COM1 and COM2; also TABLO_COM1, TABLO_COM2\n"
-    "  --keys=SCRIPT          keys typed in order (--keys=@FILE reads them from FILE)\n"
-    "  --screenshot=FILE.png  headless: the screen when the key script is used up\n"
-    "  --record=FILE.gif      every frame shown, with its time\n"
-    "  --realtime             headless waits take real time\n"
-    "  --help, --version      this text; the version\n"
-    "\n"
-    "Examples (quote the names: $$ in them means something to the shell):\n"
-    "  tablo 'data/examples/demo.$$$'\n"
-    "  tablo --video=headless --keys='<F2>Привет<Esc>' --screenshot=shot.png\n"
-    "\n"
-    "The keys of every screen: the key table in README.md (\"Keys\").\n";
-
 }  // namespace
 
-int tablo_main(int argc, char** argv) {
-  for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::puts("tablo " TABLO_VERSION);
-      return 0;
-    }
-  }
-  platform::Options options;
-  try {
-    options = platform::parse_options(argc - 1, argv + 1);
-    platform::start(options);
-  } catch (const std::invalid_argument& e) {
-    std::fprintf(stderr, "tablo: %s\n", e.what());
-    return 2;
-  }
+int run_editor(const std::vector<std::string>& args) {
   int code = 0;
   try {
-    start_up(options);
+    start_up(args);
     main_loop();
   } catch (const platform::ProgramExit& e) {
     code = e.code;
   }
   std::fflush(stdout);
-  // A recording cut short is a failure a script must see, whatever the run itself ended with.
-  if (!platform::stop() && code == 0) code = 1;
   return code;
 }
 
@@ -232,6 +194,7 @@ void modem() {
 }
 
 void reset_program_state() {
+  capture::stop();
   platform::reset();
   reset_kit();
   reset_fonts();
@@ -241,5 +204,5 @@ void reset_program_state() {
   reset_editor();
   reset_link();
   reset_files();
-  saved_video_mode = 0;
+  shell_state = ShellState{};
 }

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
+#include "dos/cp866.h"
 #include "editor/text_view.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
-#include "platform/cp866.h"
 #include "simulator/board.h"
 #include "ui/buttons.h"
 #include "ui/places.h"

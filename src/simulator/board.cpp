@@ -9,15 +9,9 @@
 #include "message/message_buffer.h"
 #include "simulator/effects.h"
 
-// The simulator's state, all of it.
-ekr ekran[12];
-BlockPtr blkdata, blkdata1;
+SimulatorState simulator_state;
 
-void reset_simulator() {
-  std::memset(ekran, 0, sizeof ekran);
-  blkdata.reset();
-  blkdata1.reset();
-}
+void reset_simulator() { simulator_state = SimulatorState{}; }
 
 // The cells that take a rolling step at each tick of the arcs and bubbles: the centre leads.
 const tbs tab_rol[13] = {

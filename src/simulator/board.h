@@ -3,11 +3,12 @@
 // The imitated board: 12 cells of 8 x 8 LEDs, each LED a 3 x 3 square of the screen.
 #include <cstdint>
 
+#include "gfx/kit.h"
+
 // The board image: what each of the 12 cells shows.
 struct ekr {
   std::uint8_t y[8];  // rows, top first; bit 7 the leftmost column
 };
-extern ekr ekran[12];
 
 // One entry of the arc and bubble schedules: the cells that take a step at one tick.
 struct tbs {
@@ -32,6 +33,17 @@ void draw_image();
 // Rolls board cell `poz` one LED row down (`down` 1) or up, bringing in row `kory` of its image.
 void rolling(int poz, int kory, int down);
 
-// The simulator's state back to its start: a dark board image, no flicker pictures held
-// (`blkdata`, `blkdata1` of simulator/effects.h).
+// The simulator's state, all of it; `reset_simulator` assigns a fresh one: a dark board image,
+// no flicker pictures held.
+struct SimulatorState {
+  ekr ekran[12] = {};
+  // The two pictures flicker switches between (the old one, the new one); held only while it
+  // runs.
+  BlockPtr blkdata, blkdata1;
+};
+extern SimulatorState simulator_state;
+
+// The program's names for them (the flicker's pictures: simulator/effects.h).
+inline ekr (&ekran)[12] = simulator_state.ekran;
+
 void reset_simulator();

@@ -3,6 +3,7 @@
 // The effects of the board. Those with a screen group take `poz`, the index of their effect code
 // in `text_buf`, and show the 12 bytes after it; the others work on the picture already shown.
 #include "gfx/kit.h"
+#include "simulator/board.h"
 #include "ui/places.h"
 
 // The board rectangle, margin column included, as the effects scroll it.
@@ -34,4 +35,5 @@ void mode23(int poz);  // random dots
 void mode24(int poz);  // horizontal rotation
 
 // The two pictures flicker switches between (the old one, the new one); held only while it runs.
-extern BlockPtr blkdata, blkdata1;
+inline BlockPtr& blkdata = simulator_state.blkdata;
+inline BlockPtr& blkdata1 = simulator_state.blkdata1;

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "dos/cp866.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
 #include "message/message_buffer.h"
-#include "platform/cp866.h"
 #include "platform/platform.h"
 #include "simulator/board.h"
 #include "simulator/effects.h"
@@ -102,6 +102,8 @@ void end_play(const PlayHost& host) {
 }  // namespace
 
 void imitat(const PlayHost& host) {
+  // The play keeps its length on a busy machine: drawing comes out of the waits.
+  const platform::Schedule schedule;
   host.clr_cursor();
   // The play reaches no further than the end slot (outside the editor: the last byte), so a
   // screen group that runs past the end of the message cannot carry it beyond. An empty

@@ -2,19 +2,17 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "dos/cp866.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
-#include "platform/cp866.h"
 #include "ui/places.h"
 #include "ui/status.h"
 
 namespace {
 
-const char* com_caption() {
-  std::snprintf(buf, sizeof buf, "Com%d", ComPort);
-  return buf;
-}
+std::string com_caption() { return "Com" + std::to_string(ComPort); }
 
 void hline(int colour, int x1, int x2, int y) { drwline(1, colour, x1, y, x2, y); }
 void vline(int colour, int x, int y1, int y2) { drwline(1, colour, x, y1, x, y2); }
@@ -66,7 +64,7 @@ void show_but(int but, int down) {
   if (but < 3 || but > 10) return;
   InterfaceFont font;
   if (but == 10)
-    draw_place_button(kComButton, com_caption(), down);
+    draw_place_button(kComButton, com_caption().c_str(), down);
   else
     draw_place_button(but, captions[but - 3], down);
 }

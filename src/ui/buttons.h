@@ -3,8 +3,7 @@
 // Buttons and raised boxes of the main screen, and the state the buttons show.
 #include <cstdint>
 
-extern std::int16_t fontwidth, fontheight;  // of the kit's font 0, for centring texts
-extern std::uint8_t ComPort;                // 1 or 2: the serial port F10 chooses
+#include "ui/status.h"  // fontwidth, fontheight; ComPort: 1 or 2, the serial port F10 chooses
 
 // A button with its top left at (x, y): raised, or pressed when `down` is 1, its caption centred.
 void draw_button(int x, int y, int w, int h, const char* caption, int down);

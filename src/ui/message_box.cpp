@@ -1,7 +1,7 @@
 #include "ui/message_box.h"
 
+#include "dos/cp866.h"
 #include "gfx/kit.h"
-#include "platform/cp866.h"
 #include "ui/keyboard.h"
 #include "ui/popup.h"
 

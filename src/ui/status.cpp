@@ -3,25 +3,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dos/cp866.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
 #include "message/message_buffer.h"
-#include "platform/cp866.h"
 #include "ui/buttons.h"
 #include "ui/fades.h"
 
-// The ui layer's state, all of it.
-char buf[100];
-std::int16_t fontwidth, fontheight;
-std::uint8_t ComPort = 1;
-PaletteData tmp_pal;
+UiState ui_state;
 
-void reset_ui() {
-  std::memset(buf, 0, sizeof buf);
-  fontwidth = fontheight = 0;
-  ComPort = 1;
-  tmp_pal = PaletteData{};
-}
+void reset_ui() { ui_state = UiState{}; }
 
 void limit(int kor) {
   InterfaceFont font;
@@ -29,8 +20,9 @@ void limit(int kor) {
   drwstring(1, 15, 8, "    ", 491, 80);
   drwstring(1, 0, 8, "байт"_cp, 491, 90);
   const int free_bytes = xvost == 0 ? kCapacity : kCapacity - 1 - xvost + kor;
-  std::snprintf(buf, sizeof buf, "%d", free_bytes);
-  drwstring(1, 15, 8, buf, 491, 80);
+  char number[12];
+  std::snprintf(number, sizeof number, "%d", free_bytes);
+  drwstring(1, 15, 8, number, 491, 80);
 }
 
 void name_key(int rez) {

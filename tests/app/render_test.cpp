@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp866.h"
-#include "platform/png_writer.h"
+#include "dos/cp866.h"
 #include "simulator/board_support.h"
 #include "support/gif_read.h"
+#include "support/png_read.h"
 #include "support/run.h"
 
 namespace {
@@ -151,21 +151,24 @@ TEST(Render, WritesOnePngPerFrameAndTheTimeline) {
 
   char name[32];
   std::snprintf(name, sizeof name, "/frame-%05d.png", frames - 1);
-  const auto last = platform::read_png_indexed(dir + name);
-  ASSERT_TRUE(last.has_value());
-  ASSERT_EQ(last->width, 289);
-  ASSERT_EQ(last->height, 24);
+  const test::IndexedImage last = test::read_indexed_png(dir + name);
+  ASSERT_TRUE(last.ok());
+  ASSERT_EQ(last.width, 289);
+  ASSERT_EQ(last.height, 24);
   // A in cell 9, B in cell 10, the end slot's space in cell 11, on the LED grid.
   const Picture expected = cells(text_picture(0, "         AB "), 9, 11, dark_picture());
   for (int r8 = 0; r8 < 8; ++r8)
     for (int c = 0; c < 96; ++c)
       for (int d = 0; d < 9; ++d)
-        ASSERT_EQ(last->pixels[(3 * r8 + d / 3) * 289 + 3 * c + d % 3], expected[r8][c])
+        ASSERT_EQ(last.pixels[(3 * r8 + d / 3) * 289 + 3 * c + d % 3], expected[r8][c])
             << c << "," << r8;
   EXPECT_FALSE(std::filesystem::exists(dir + "/frame-" + std::to_string(100000 + frames).substr(1) +
                                        ".png"));
   // Colours are the default palette's: 12 light red.
-  EXPECT_EQ(last->palette.at(12), (std::array<std::uint8_t, 3>{0xFF, 0x55, 0x55}));
+  ASSERT_GE(last.palette.size(), 3 * 13u);
+  EXPECT_EQ((std::array<std::uint8_t, 3>{last.palette[3 * 12], last.palette[3 * 12 + 1],
+                                         last.palette[3 * 12 + 2]}),
+            (std::array<std::uint8_t, 3>{0xFF, 0x55, 0x55}));
 }
 
 TEST(Render, AnEmptyMessageIsOneDarkFrame) {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "dos/cp866.h"
 #include "editor_support.h"
 #include "gfx/kit.h"
 #include "message/message_buffer.h"
-#include "platform/cp866.h"
 #include "platform/platform.h"
 #include "support/run.h"
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "dos/cp866.h"
 #include "editor/pickers.h"
 #include "editor_support.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
 #include "message/message_buffer.h"
-#include "platform/cp866.h"
 #include "platform/platform.h"
 #include "support/run.h"
 

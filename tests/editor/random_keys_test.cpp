@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "dos/cp866.h"
 #include "editor_support.h"
 #include "message/message_buffer.h"
-#include "platform/cp866.h"
 #include "support/run.h"
 
 namespace {

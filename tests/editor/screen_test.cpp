@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "dos/cp866.h"
 #include "editor_support.h"
 #include "fonts/fonts.h"
 #include "message/message_buffer.h"
-#include "platform/cp866.h"
 #include "support/png_read.h"
 #include "support/run.h"
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "dos/cp866.h"
 #include "editor/text_view.h"
 #include "editor_support.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
 #include "message/message_buffer.h"
-#include "platform/cp866.h"
 #include "shell/program.h"
 #include "ui/buttons.h"
 

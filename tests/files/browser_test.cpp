@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "files/file_list.h"
+#include "dos/cp866.h"
 #include "files/message_file.h"
 #include "files_support.h"
-#include "platform/cp866.h"
 
 namespace {
 

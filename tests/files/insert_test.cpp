@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/tablo_main.h"
+#include "dos/cp866.h"
 #include "files/message_file.h"
 #include "files_support.h"
 #include "fonts/fonts.h"
-#include "platform/cp866.h"
 #include "shell/program.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "dos/cp866.h"
 #include "files/message_file.h"
 #include "files_support.h"
 #include "fonts/fonts.h"
-#include "platform/cp866.h"
 #include "support/png_read.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "dos/cp866.h"
 #include "files_support.h"
-#include "platform/cp866.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <memory>
 #include <string>
 
+#include "dos/cp866.h"
 #include "editor/text_view.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
 #include "link/send.h"
 #include "link/settings.h"
 #include "message/message_buffer.h"
-#include "platform/cp866.h"
 #include "platform/platform.h"
 #include "shell/program.h"
 #include "support/run.h"

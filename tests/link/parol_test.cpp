@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "dos/cp866.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
 #include "link/settings.h"
 #include "message/message_buffer.h"
-#include "platform/cp866.h"
 #include "platform/platform.h"
 #include "support/run.h"
 #include "support/screen.h"

@@ -115,6 +115,36 @@ TEST(RealClock, RetraceSleepsToTheNextSixtieth) {
   EXPECT_EQ(t.now, 26'667);
 }
 
+// The board's play: however late a frame comes, the play ends when its waits add up to.
+TEST(RealClock, AScheduleEndsThePlayAtTheSumOfItsWaits) {
+  FakeTime t;
+  t.work(7'000);
+  t.clock.begin_schedule();
+  t.clock.delay(20);
+  t.work(50'000);  // a frame far beyond the catch-up margin: shown late, 77 ms
+  t.clock.delay(20);
+  EXPECT_EQ(t.now, 77'000);
+  t.clock.delay(100);  // the lateness comes out of this wait
+  EXPECT_EQ(t.now, 147'000);
+  t.work(2'000);
+  t.clock.delay(0);
+  t.clock.delay(30);
+  EXPECT_EQ(t.now, 177'000);
+  t.clock.end_schedule();
+  t.work(40'000);  // off the schedule a long pause starts the next delay afresh again
+  t.clock.delay(10);
+  EXPECT_EQ(t.now, 227'000);
+}
+
+TEST(RealClock, AScheduleStartsWhereItBegins) {
+  FakeTime t;
+  t.clock.delay(100);
+  t.work(20'000);  // within the catch-up margin of the last delay, but a new schedule begins
+  t.clock.begin_schedule();
+  t.clock.delay(50);
+  EXPECT_EQ(t.now, 170'000);
+}
+
 TEST(RealClock, WaitingForAKeyIsNotPartOfASchedule) {
   FakeTime t;
   t.clock.delay(100);

@@ -7,7 +7,6 @@
 
 #include "gfx/kit.h"
 #include "platform/platform.h"
-#include "platform/png_writer.h"
 #include "support/run.h"
 
 namespace {
@@ -15,11 +14,10 @@ namespace {
 // A headless run on a key script; the platform is stopped after each test.
 class Console : public ::testing::Test {
  protected:
-  static void start(const std::string& keys, const std::string& screenshot = "") {
+  static void start(const std::string& keys) {
     platform::Options o;
     o.video = platform::Video::headless;
     o.keys = keys;
-    o.screenshot = screenshot;
     platform::start(o);
   }
   void TearDown() override { platform::stop(); }
@@ -103,46 +101,6 @@ TEST_F(Console, HoldAtTheEndLetsTheProgramRunUntilThen) {
   EXPECT_EQ(exit_code_of_read(), 0);
   ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(platform::clock_ms(), 5000u);
-}
-
-TEST_F(Console, UsedUpScriptWithScreenshotWritesTheScreen) {
-  for (int i = 0; i < gfx::kWidth * gfx::kHeight; ++i)
-    gfx::screen.pixels[i] =
-        static_cast<std::uint8_t>((i % gfx::kWidth + 3 * (i / gfx::kWidth)) & 0xFF);
-  ++gfx::screen.generation;
-  for (int i = 0; i < 256; ++i)
-    palette.c[i] = {static_cast<std::uint8_t>(i & 63), static_cast<std::uint8_t>(63 - (i & 63)),
-                    static_cast<std::uint8_t>(i >> 2)};
-  const std::string path = test::temp_dir() + "/shot.png";
-  start("", path);
-  EXPECT_EQ(exit_code_of_read(), 0);
-
-  const auto image = platform::read_png_indexed(path);
-  ASSERT_TRUE(image.has_value());
-  EXPECT_EQ(image->width, 640);
-  EXPECT_EQ(image->height, 480);
-  ASSERT_EQ(image->palette.size(), 256u);
-  for (int i = 0; i < 256; ++i) {
-    const auto& c = palette.c[i];
-    const std::array<std::uint8_t, 3> want = {static_cast<std::uint8_t>(c.r << 2 | c.r >> 4),
-                                              static_cast<std::uint8_t>(c.g << 2 | c.g >> 4),
-                                              static_cast<std::uint8_t>(c.b << 2 | c.b >> 4)};
-    EXPECT_EQ(image->palette[i], want) << i;
-  }
-  EXPECT_EQ(image->palette[63], (std::array<std::uint8_t, 3>{255, 0, 60}));
-  EXPECT_TRUE(std::equal(image->pixels.begin(), image->pixels.end(), gfx::screen.pixels));
-}
-
-TEST_F(Console, ScreenshotThatCannotBeWrittenIsAFailure) {
-  // Refused when the run starts, before anything has been done for nothing.
-  EXPECT_THROW(start("", "/nonexistent-dir/shot.png"), std::invalid_argument);
-  // A place that goes away during the run is found out at its end.
-  const std::string dir = test::temp_dir();
-  start("", dir + "/shot.png");
-  std::filesystem::remove_all(dir);
-  ::testing::internal::CaptureStderr();
-  EXPECT_EQ(exit_code_of_read(), 1);
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find(dir + "/shot.png"), std::string::npos);
 }
 
 TEST_F(Console, StartResetsQueueScriptAndBeeps) {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp866.h"
+#include "dos/cp866.h"
 #include "support/in_directory.h"
 #include "support/run.h"
 

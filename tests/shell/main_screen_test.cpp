@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "dos/cp866.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
 #include "message/message_buffer.h"
-#include "platform/cp866.h"
 #include "platform/platform.h"
 #include "shell/program.h"
 #include "support/png_read.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tablo_main.h"
 #include "files/message_file.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "board_support.h"
-#include "platform/cp866.h"
+#include "dos/cp866.h"
 #include "simulator/board.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "board_support.h"
+#include "dos/cp866.h"
 #include "editor/text_view.h"
-#include "platform/cp866.h"
 #include "shell/program.h"
 #include "support/run.h"
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/tablo_main.h"
 #include "shell/program.h"
 
 namespace test {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "capture/capture.h"
 #include "gfx/kit.h"
 #include "platform/platform.h"
 #include "shell/program.h"
@@ -92,23 +93,25 @@ TEST_F(Keyboard, FadeInWithoutAFadeOutEndsBlack) {
 
 // The moments the screen changed, on the program's clock.
 std::vector<std::uint32_t> g_presented;
-void note_present(std::uint32_t ms) { g_presented.push_back(ms); }
+platform::PresentHook g_present_before = nullptr;  // the recording's
+void note_present(std::uint32_t ms) {
+  g_presented.push_back(ms);
+  if (g_present_before != nullptr) g_present_before(ms);
+}
 
 // A fade changes the palette at every retrace, 1.67/100 s apart: recorded as it is, every other
 // frame would be shown for 1/100 s, which browsers stretch to 1/10 s.
 TEST_F(Keyboard, ARecordedFadeHasNoFrameUnderTwoHundredthsAndKeepsItsLength) {
   const std::string path = test::temp_dir() + "/fade.gif";
-  platform::Options o;
-  o.video = platform::Video::headless;
-  o.record = path;
-  platform::start(o);
+  capture::start("", path);
   palette = default_palette();
   g_presented.clear();
-  const platform::PresentHook before = platform::set_present_hook(note_present);
+  g_present_before = platform::set_present_hook(note_present);
   fade_to_black();
   fade_to_white();
-  platform::set_present_hook(before);
-  ASSERT_TRUE(platform::stop());
+  platform::set_present_hook(g_present_before);
+  platform::stop();
+  ASSERT_TRUE(capture::stop());
 
   const auto frames = test::read_gif(path);
   ASSERT_GT(frames.size(), 20u);

@@ -1,3 +1,5 @@
+#include "app/options.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -15,7 +17,6 @@
 
 namespace {
 
-using platform::Options;
 using platform::Video;
 
 // The environment variables the options read, cleared for each test and put back after.
@@ -37,11 +38,19 @@ class OptionsTest : public ::testing::Test {
         unsetenv(kNames[i]);
     }
   }
+  // The command line's options with the platform's settings among them, as one record.
+  struct Options : platform::Options {
+    std::string screenshot, record;
+    std::vector<std::string> args;
+  };
   static Options parse(std::initializer_list<std::string> words) {
-    std::vector<std::string> w(words);
-    std::vector<char*> argv;
-    for (auto& s : w) argv.push_back(s.data());
-    return platform::parse_options(static_cast<int>(argv.size()), argv.data());
+    const TabloOptions t = parse_options(words);
+    Options o;
+    static_cast<platform::Options&>(o) = t.platform;
+    o.screenshot = t.screenshot;
+    o.record = t.record;
+    o.args = t.args;
+    return o;
   }
   std::vector<std::optional<std::string>> saved_;
 };

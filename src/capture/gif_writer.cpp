@@ -1,17 +1,25 @@
-#include "platform/gif_writer.h"
+#include "capture/gif_writer.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/png_writer.h"
+#include "platform/files.h"
 
-namespace platform {
+namespace capture {
 
 namespace {
+
+using platform::RGB;
+using platform::widen6;
+
+// giflib's output: the bytes are kept until the file is finished.
+int keep(GifFileType* gif, const GifByteType* data, int length) {
+  auto* bytes = static_cast<std::vector<std::uint8_t>*>(gif->UserData);
+  bytes->insert(bytes->end(), data, data + length);
+  return length;
+}
 
 struct ColourMap {
   ColorMapObject* map;
@@ -41,15 +49,12 @@ GifWriter::~GifWriter() { close(); }
 bool GifWriter::open(const std::string& path, int width, int height, bool loop) {
   close();
   if (width <= 0 || height <= 0 || width > 65535 || height > 65535) return false;
-  // Opened here rather than by giflib, which would make the file readable by its owner only.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (fd < 0) return false;
+  if (!platform::why_unwritable(path).empty()) return false;
+  path_ = path;
+  bytes_.clear();
   int error = 0;
-  gif_ = EGifOpenFileHandle(fd, &error);
-  if (gif_ == nullptr) {
-    ::close(fd);
-    return false;
-  }
+  gif_ = EGifOpen(&bytes_, keep, &error);
+  if (gif_ == nullptr) return false;
   EGifSetGifVersion(gif_, true);
   width_ = width;
   height_ = height;
@@ -157,8 +162,8 @@ bool GifWriter::write_frame(const std::uint8_t* pixels, const PaletteData& pal, 
 bool GifWriter::close() {
   if (gif_ == nullptr) return false;
   bool ok = !failed_;
-  // A GIF needs a picture: an empty recording is one black still picture. After a failed first
-  // frame the file is lost anyway (and its header half written).
+  // A GIF needs a picture: an empty recording is one black still picture. After a failed frame
+  // nothing is written: the file that was there stays as it was.
   if (frames_ == 0 && ok) {
     const std::vector<std::uint8_t> black(shown_.size(), 0);
     ok = write_frame(black.data(), PaletteData{}, kStill);
@@ -167,7 +172,9 @@ bool GifWriter::close() {
   if (EGifCloseFile(gif_, &error) != GIF_OK) ok = false;
   gif_ = nullptr;
   shown_.clear();
+  if (ok) ok = platform::write_file(path_, bytes_).empty();
+  bytes_ = {};
   return ok;
 }
 
-}  // namespace platform
+}  // namespace capture

@@ -1,5 +1,5 @@
 #pragma once
-// Layer platform/: what the operating system and SDL give the program, and nothing else reaches.
+// Layer dos/: what DOS defined, as pure data and functions; no operating system in them.
 // Key scripts: the keys of a run typed in order, as if by the operator.
 //
 //   text        typed as itself (UTF-8, each character as its code page 866 code)
@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace dos {
 
 struct ScriptKey {
   std::string bytes;         // what the key puts into the console: one byte, or 0 + scan code
@@ -32,4 +32,4 @@ std::vector<ScriptKey> parse_key_script(std::string_view script);
 // is no such key.
 std::string named_key_bytes(std::string_view name);
 
-}  // namespace platform
+}  // namespace dos

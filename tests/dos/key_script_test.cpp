@@ -1,4 +1,4 @@
-#include "platform/key_script.h"
+#include "dos/key_script.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 namespace {
 
-using platform::parse_key_script;
-using platform::ScriptKey;
+using dos::parse_key_script;
+using dos::ScriptKey;
 
 std::string ext(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
 std::string one(int byte) { return std::string(1, static_cast<char>(byte)); }

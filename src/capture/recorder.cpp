@@ -1,9 +1,9 @@
-#include "platform/recorder.h"
+#include "capture/recorder.h"
 
 #include <cstring>
 #include <utility>
 
-namespace platform {
+namespace capture {
 
 namespace {
 
@@ -65,4 +65,4 @@ bool Recorder::close() { return finish(shown_.at_cs + kLastFrameCs); }
 
 bool Recorder::close_at(std::int64_t end_us) { return finish(hundredths(end_us)); }
 
-}  // namespace platform
+}  // namespace capture

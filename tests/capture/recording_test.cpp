@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "capture/capture.h"
+#include "capture/gif_writer.h"
+#include "capture/recorder.h"
 #include "gfx/kit.h"
-#include "platform/gif_writer.h"
 #include "platform/platform.h"
-#include "platform/recorder.h"
 #include "support/gif_read.h"
 #include "support/run.h"
 
@@ -44,7 +45,7 @@ TEST(GifWriter, StoresChangedRectanglesAndLocalColourMaps) {
   std::vector<std::uint8_t> px(W * H, 1);
   const PaletteData first = grey_palette(0);
   {
-    platform::GifWriter gif;
+    capture::GifWriter gif;
     ASSERT_TRUE(gif.open(path, W, H));
     ASSERT_TRUE(gif.add_frame(px.data(), first, 10));
     px[5 * W + 7] = 2;  // one pixel, then a small rectangle
@@ -93,7 +94,7 @@ TEST(GifWriter, StoresChangedRectanglesAndLocalColourMaps) {
 }
 
 TEST(GifWriter, RefusesAFileItCannotCreate) {
-  platform::GifWriter gif;
+  capture::GifWriter gif;
   EXPECT_FALSE(gif.open("/nonexistent-dir/x.gif", 10, 10));
   EXPECT_FALSE(gif.add_frame(nullptr, PaletteData{}, 1));
   EXPECT_FALSE(gif.close());
@@ -109,10 +110,14 @@ class Recording : public ::testing::Test {
     path_ = test::temp_dir() + "/run.gif";
     platform::Options o;
     o.video = platform::Video::headless;
-    o.record = path_;
     platform::start(o);
+    capture::start("", path_);
   }
-  void TearDown() override { platform::stop(); }
+  void TearDown() override { stop(); }
+  static void stop() {
+    platform::stop();
+    capture::stop();
+  }
   static void draw(int x, int y, int colour) {
     gfx::screen.pixels[y * gfx::kWidth + x] = static_cast<std::uint8_t>(colour);
     ++gfx::screen.generation;
@@ -129,7 +134,7 @@ TEST_F(Recording, EveryShownFrameWithItsTime) {
   for (int i = 0; i < 6; ++i) platform::wait_retrace();  // frame 3, then 0.1 s
   palette.c[7] = {63, 0, 0};
   platform::present();  // frame 4: the palette alone changed
-  platform::stop();
+  stop();
 
   const auto frames = read_gif(path_);
   ASSERT_EQ(frames.size(), 4u);
@@ -161,7 +166,7 @@ TEST_F(Recording, FramesWithinOneHundredthAreMerged) {
   platform::delay(3);  // shown for 3 ms only: the next frame takes its place
   draw(2, 2, 6);
   platform::delay(97);
-  platform::stop();
+  stop();
   const auto frames = read_gif(path_);
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(frames[0].delay_cs, 10);
@@ -181,7 +186,7 @@ TEST_F(Recording, FramesShorterThanTwoHundredthsAreMergedIntoTheNext) {
   platform::delay(40);
   draw(5, 5, 7);
   platform::delay(20);
-  platform::stop();
+  stop();
   const auto frames = read_gif(path_);
   ASSERT_EQ(frames.size(), 3u);
   EXPECT_EQ(frames[0].delay_cs, 10);
@@ -194,7 +199,7 @@ TEST_F(Recording, FramesShorterThanTwoHundredthsAreMergedIntoTheNext) {
 TEST(Recorder, ALastPictureShownTooBrieflyLeavesTheOneBeforeUntilTheEnd) {
   const std::string path = test::temp_dir() + "/end.gif";
   const std::vector<std::uint8_t> a(16, 1), b(16, 2);
-  platform::Recorder r;
+  capture::Recorder r;
   ASSERT_TRUE(r.open(path, 4, 4, true));
   r.add(a.data(), grey_palette(0), 0);
   r.add(b.data(), grey_palette(0), 50'000);
@@ -217,9 +222,10 @@ TEST(Recorder, ALastPictureShownTooBrieflyLeavesTheOneBeforeUntilTheEnd) {
 TEST(RecordingStart, FileThatCannotBeWrittenIsRefused) {
   platform::Options o;
   o.video = platform::Video::headless;
-  o.record = "/nonexistent-dir/run.gif";
-  EXPECT_THROW(platform::start(o), std::invalid_argument);
+  platform::start(o);
+  EXPECT_THROW(capture::start("", "/nonexistent-dir/run.gif"), std::invalid_argument);
   platform::stop();
+  EXPECT_TRUE(capture::stop());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/cp866.h"
+#include "dos/cp866.h"
 
 namespace cp866 {
 

@@ -1,12 +1,12 @@
-#include "platform/key_script.h"
+#include "dos/key_script.h"
 
 #include <charconv>
 #include <stdexcept>
 
-#include "platform/cp866.h"
-#include "platform/dos_keys.h"
+#include "dos/cp866.h"
+#include "dos/dos_keys.h"
 
-namespace platform {
+namespace dos {
 
 namespace {
 
@@ -125,4 +125,4 @@ std::vector<ScriptKey> parse_key_script(std::string_view script) {
   return keys;
 }
 
-}  // namespace platform
+}  // namespace dos

@@ -1,5 +1,5 @@
 #pragma once
-// Layer platform/: what the operating system and SDL give the program, and nothing else reaches.
+// Layer capture/: screenshots and recordings, kept from the frames the platform presents.
 // Frames with the moments they were shown, as an animated GIF: --record's every presented frame,
 // and the plays of `tabloctl render`. A frame is written once the next one arrives, since only
 // then is its length known.
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/gif_writer.h"
+#include "capture/gif_writer.h"
 #include "platform/video.h"
 
-namespace platform {
+namespace capture {
 
 class Recorder {
  public:
@@ -47,4 +47,4 @@ class Recorder {
   bool have_before_ = false;
 };
 
-}  // namespace platform
+}  // namespace capture

@@ -1,8 +1,8 @@
 #pragma once
-// Layer platform/: what the operating system and SDL give the program, and nothing else reaches.
+// Layer dos/: what DOS defined, as pure data and functions; no operating system in them.
 // The PC keyboard's scan codes as the DOS console hands them over: an extended key arrives as
 // a 0 followed by one of these. Shared by the key scripts and the window's keyboard.
-namespace platform::scan {
+namespace dos::scan {
 
 inline constexpr int F1 = 59;  // F1..F10: 59..68
 inline constexpr int F11 = 133, F12 = 134;
@@ -30,4 +30,4 @@ constexpr int letter(char c) {
 
 static_assert(letter('x') == 45 && letter('Q') == 16 && letter('m') == 50);
 
-}  // namespace platform::scan
+}  // namespace dos::scan

@@ -1,5 +1,5 @@
 #pragma once
-// Layer platform/: what the operating system and SDL give the program, and nothing else reaches.
+// Layer dos/: what DOS defined, as pure data and functions; no operating system in them.
 // Code page 866, the character set of the screen, the fonts, the message files and the board.
 #include <array>
 #include <cstddef>
