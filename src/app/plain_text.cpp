@@ -7,8 +7,8 @@
 
 #include "app/command_line.h"
 #include "app/render.h"
-#include "files/message_file.h"
 #include "dos/cp866.h"
+#include "files/message_file.h"
 #include "message/message_buffer.h"
 #include "message/message_check.h"
 #include "message/text_form.h"

@@ -113,7 +113,7 @@ bool write_frames(const Play& play, const std::string& dir) {
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%05zu.png", k);
     if (!capture::write_png_indexed(dir + name, play.frames[k].pixels.data(), kWidth, kHeight,
-                                     palette))
+                                    palette))
       return false;
     timeline += std::to_string(k) + " " + std::to_string(play.frames[k].at_ms) + "\n";
   }

@@ -9,8 +9,8 @@
 #include "link/exchange.h"
 #include "link/parol.h"
 #include "link/settings.h"
-#include "platform/process.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/secret_input.h"
 
 namespace transfer {

@@ -1,6 +1,7 @@
 #include "files/menu_file.h"
 
 #include <cstdio>
+
 #include "dos/cp866.h"
 #include "editor/text_view.h"
 #include "files/browser.h"

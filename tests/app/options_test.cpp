@@ -157,8 +157,10 @@ TEST_F(OptionsTest, KeyScriptFileThatIsNoScriptIsRefused) {
     std::string path;
     const char* says;
   } cases[] = {
-      {"/dev/zero", "not a regular file"},   {fifo, "not a regular file"},
-      {dir, "not a regular file"},           {big, "larger than"},
+      {"/dev/zero", "not a plain file"},
+      {fifo, "not a plain file"},
+      {dir, "Is a directory"},
+      {big, "more than 1048576"},
       {dir + "/absent.txt", "No such file"},
   };
   for (const auto& c : cases) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "files/file_list.h"
 #include "dos/cp866.h"
+#include "files/file_list.h"
 #include "files/message_file.h"
 #include "files_support.h"
 
