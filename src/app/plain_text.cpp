@@ -164,7 +164,7 @@ int check(const std::vector<std::string>& args) {
   std::string fonts;
   for (int f = 0; f < 4; ++f)
     if (report.fonts[static_cast<std::size_t>(f)])
-      fonts += (fonts.empty() ? "" : ", ") + std::to_string(f);
+      fonts += (fonts.empty() ? "" : ", ") + std::to_string(text_form::font_number(f));
   std::printf("fonts: %s\n", fonts.empty() ? "none" : fonts.c_str());
 
   for (const auto& w : report.warnings) {
