@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/effects_table.h"
 #include "app/plain_text.h"
 #include "app/render.h"
 #include "app/transfer.h"
@@ -153,6 +154,11 @@ const Command commands[] = {
      "make a message file from its text (- for the standard input); OUT is replaced only by a "
      "whole new file; exit code 3: the text is not a message",
      plain_text::compose},
+    {"effects", "",
+     "list the 25 effects in the effect list's order: the code, the name as the text form takes "
+     "it ({NAME}), whether a screen group follows (the 12 characters after the code: the "
+     "board's next screen, which the effect brings on) and how long it plays",
+     effects_table::command},
     {"check", "FILE",
      "the size of a message file, its play's length, its effects and fonts, and warnings; exit "
      "code 5 when there are warnings",
