@@ -150,8 +150,9 @@ const Command commands[] = {
      [](const Args& args) { return transfer::receive(args); }},
     {"dump", "FILE", "write a message file as text: characters as themselves, codes in braces",
      plain_text::dump},
-    {"compose", "TEXT|- OUT.$$$",
-     "make a message file from its text (- for the standard input); OUT is replaced only by a "
+    {"compose", "TEXTFILE|- OUT.$$$",
+     "make a message file from the text in TEXTFILE (- for the standard input); OUT is replaced "
+     "only by a "
      "whole new file; exit code 3: the text is not a message",
      plain_text::compose},
     {"effects", "",

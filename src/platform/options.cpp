@@ -143,6 +143,9 @@ Options parse_options(int argc, char** argv) {
       throw std::invalid_argument("unknown option '" + word + "'");
     }
   }
+  // A second name is a mistake (a name with a space left unquoted, say): nothing would open it.
+  if (o.args.size() > 1)
+    throw std::invalid_argument("one message file only, not also '" + o.args[1] + "'");
   // A bad script is reported now rather than when the run starts.
   parse_key_script(o.keys);
   return o;

@@ -166,6 +166,10 @@ void press(int but) {
   }
 }
 
+// What a bad command line is answered with, after what is wrong with it.
+constexpr const char* kUsageLine =
+    "Usage: tablo [options] [FILE]   (tablo --help: the options; man tablo: the manual)\n";
+
 constexpr const char* kUsage =
     "Usage: tablo [options] [FILE]\n"
     "Edits a message of the running-text board; FILE is the message file (*.$$$) to open.\n"
@@ -183,7 +187,8 @@ constexpr const char* kUsage =
     "  tablo 'data/examples/demo.$$$'\n"
     "  tablo --video=headless --keys='<F2>Привет<Esc>' --screenshot=shot.png\n"
     "\n"
-    "The keys of every screen: the key table in README.md (\"Keys\").\n";
+    "\n"
+    "The keys of every screen, the files and the exit codes: man tablo (the manual).\n";
 
 }  // namespace
 
@@ -201,6 +206,11 @@ int tablo_main(int argc, char** argv) {
   platform::Options options;
   try {
     options = platform::parse_options(argc - 1, argv + 1);
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "tablo: %s\n%s", e.what(), kUsageLine);
+    return 2;
+  }
+  try {
     platform::start(options);
   } catch (const std::invalid_argument& e) {
     std::fprintf(stderr, "tablo: %s\n", e.what());
