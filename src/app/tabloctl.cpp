@@ -169,8 +169,12 @@ const Command commands[] = {
 void print_usage(std::FILE* to) {
   std::fprintf(to, "Usage: tabloctl COMMAND ARGS...\n\nCommands:\n");
   for (const auto& c : commands)
-    std::fprintf(to, "  %s %s\n      %s\n", c.name, c.usage, c.summary);
-  std::fprintf(to, "\n  tabloctl --help     this text\n  tabloctl --version  the version\n");
+    std::fprintf(to, "  %s%s%s\n      %s\n", c.name, *c.usage != '\0' ? " " : "", c.usage,
+                 c.summary);
+  std::fprintf(to,
+               "\n  tabloctl --help     this text\n  tabloctl --version  the version\n"
+               "\nThe commands, the text form of a message and the exit codes: man tabloctl "
+               "(the manual).\n");
 }
 
 }  // namespace
