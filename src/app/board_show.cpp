@@ -12,12 +12,9 @@
 #include "message/message_buffer.h"
 #include "platform/platform.h"
 #include "shell/program.h"
-#include "shell/screen.h"
 #include "simulator/imitat.h"
-#include "ui/buttons.h"
 #include "ui/keyboard.h"
 #include "ui/places.h"
-#include "ui/status.h"
 
 namespace board {
 
@@ -28,6 +25,9 @@ std::mutex arrived_lock;
 std::vector<std::uint8_t> arrived;  // the last message uploaded, under arrived_lock
 std::atomic<bool> fresh{false};     // `arrived` has not been played yet
 std::atomic<bool> ended{false};     // the board was told to stop
+
+// Pixels of dark face around the board in the window.
+constexpr int kFace = 6;
 
 bool closed = false;    // the window's close button (Alt-X) was pressed
 bool stopping = false;  // the play has been asked to stop
@@ -62,18 +62,11 @@ const PlayHost kShowHost = {
 void play(const std::vector<std::uint8_t>& message) {
   replace_message(message.data(), static_cast<int>(message.size()));
   open_for_editing();
-  drwfillbox(1, 7, kTextView.x, kTextView.y, kTextView.x2(), kTextView.y2());
   set_font(0);
-  put_text(golova);
-  limit(1);
   if (message.empty()) {
     while (!stop_wanted()) platform::delay(100);
     return;
   }
-  // As F5 in the editor starts the play.
-  show_but(3, 1);
-  beep();
-  show_but(4, 0);
   stopping = false;
   imitat(kShowHost);
 }
@@ -88,6 +81,11 @@ int show(VirtualBoard& board, platform::BoardPort& port, const std::vector<std::
   };
   platform::Options options = platform::parse_options(0, nullptr);
   options.realtime = true;  // the play keeps the board's own pace, also without a window
+  // The window holds the imitated board alone, on a dark face a few pixels wide around it; the
+  // play still runs on the editor's screen, whose other places are not shown.
+  options.view = {kBoard.x - kFace, kBoard.y - kFace, kBoard.w + 1 + 2 * kFace,
+                  kBoard.h + 1 + 2 * kFace};
+  options.title = "ТАБЛО: virtual board " + port.name();
   platform::start(options);
   struct StopAtEnd {
     ~StopAtEnd() { platform::stop(); }
@@ -101,7 +99,6 @@ int show(VirtualBoard& board, platform::BoardPort& port, const std::vector<std::
   res640();
   tek_font = 0;
   load_font();
-  set_screen();
 
   std::thread line([&] {
     board.run();

@@ -27,6 +27,12 @@ struct Options {
   // is a usable code is for the program to judge.
   std::string access_code = "5081";
   std::vector<std::string> args;  // what is left of the command line: FILE
+  // What the window shows: this part of the screen, scaled, under this title. The editor shows
+  // the whole screen; a tool may show one place of it alone.
+  struct View {
+    int x = 0, y = 0, w = 640, h = 480;
+  } view;
+  std::string title = "ТАБЛО";
 };
 
 // Reads the words of the command line that follow the program's name (the caller leaves

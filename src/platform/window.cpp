@@ -1,5 +1,5 @@
-// The window back-end: the 640 x 480 screen shown scaled by whole multiples, the keyboard
-// turned into DOS console bytes, the close button taken as Alt-X.
+// The window back-end: the 640 x 480 screen (or the part of it a tool shows) scaled by whole
+// multiples, the keyboard turned into DOS console bytes, the close button taken as Alt-X.
 #include <SDL.h>
 
 #include <algorithm>
@@ -38,6 +38,7 @@ struct Window {
   bool needs_redraw = false;
   bool texture_stale = false;  // holds no picture of the screen yet
   bool drop_text = false;      // the key just pressed was a Ctrl or Alt combination
+  Options::View view;          // the part of the screen shown
 };
 Window g;
 
@@ -59,18 +60,18 @@ bool shows_anything() {
   return asked != nullptr && std::string_view(asked).find(name) != std::string_view::npos;
 }
 
-// The scale asked for, or the largest whole multiple of 640 x 480 that fits the desktop when
+// The scale asked for, or the largest whole multiple of what is shown that fits the desktop when
 // none was asked for or the one asked for does not fit.
-int window_scale(int asked) {
+int window_scale(int asked, const Options::View& view) {
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return std::max(asked, 1);
-  const int fits = std::max(1, std::min(usable.w / kWidth, usable.h / kHeight));
+  const int fits = std::max(1, std::min(usable.w / view.w, usable.h / view.h));
   if (asked <= 0) return fits;
   if (asked <= fits) return asked;
   std::fprintf(stderr,
                "tablo: --scale=%d does not fit the desktop (%d x %d); the window is %d times "
-               "640 x 480\n",
-               asked, usable.w, usable.h, fits);
+               "%d x %d\n",
+               asked, usable.w, usable.h, fits, view.w, view.h);
   return fits;
 }
 
@@ -80,9 +81,7 @@ void push(const std::string& bytes) {
 
 void handle(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT:
-      request_close();
-      break;
+    case SDL_QUIT: request_close(); break;
     case SDL_KEYDOWN: {
       const KeyDown key = map_key_down(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod);
       g.drop_text = key.with_ctrl_or_alt;
@@ -137,21 +136,28 @@ bool window_open(const Options& options) {
       return false;
     }
   }
-  const int scale = window_scale(options.scale);
+  // Only a part that lies on the screen can be shown.
+  Options::View view = options.view;
+  view.x = std::clamp(view.x, 0, kWidth - 1);
+  view.y = std::clamp(view.y, 0, kHeight - 1);
+  view.w = std::clamp(view.w, 1, kWidth - view.x);
+  view.h = std::clamp(view.h, 1, kHeight - view.y);
+  const int scale = window_scale(options.scale, view);
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  g.window = SDL_CreateWindow("ТАБЛО", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              kWidth * scale, kHeight * scale, flags);
+  g.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              view.w * scale, view.h * scale, flags);
+  g.view = view;
   if (g.window != nullptr) {
     g.renderer = SDL_CreateRenderer(g.window, -1, 0);
     if (g.renderer == nullptr) g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (g.renderer != nullptr) {
     // Whole multiples only, the rest of a larger window black.
-    SDL_RenderSetLogicalSize(g.renderer, kWidth, kHeight);
+    SDL_RenderSetLogicalSize(g.renderer, view.w, view.h);
     SDL_RenderSetIntegerScale(g.renderer, SDL_TRUE);
     g.texture = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                  kWidth, kHeight);
+                                  view.w, view.h);
   }
   if (g.texture == nullptr) {
     destroy();
@@ -204,11 +210,11 @@ void window_present(bool changed) {
     void* out = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(g.texture, nullptr, &out, &pitch) == 0) {
-      for (int y = 0; y < kHeight; ++y) {
+      for (int y = 0; y < g.view.h; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out) +
                                                      static_cast<std::ptrdiff_t>(y) * pitch);
-        const std::uint8_t* in = screen.pixels + y * kWidth;
-        for (int x = 0; x < kWidth; ++x) row[x] = colours[in[x]];
+        const std::uint8_t* in = screen.pixels + (g.view.y + y) * kWidth + g.view.x;
+        for (int x = 0; x < g.view.w; ++x) row[x] = colours[in[x]];
       }
       SDL_UnlockTexture(g.texture);
     }

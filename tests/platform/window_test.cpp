@@ -105,6 +105,27 @@ TEST_F(Window, ScaleLargerThanTheDesktopIsReducedWithAWarning) {
       << said;
 }
 
+// A tool's window that shows one place of the screen alone: that place at the window's scale,
+// under the tool's title.
+TEST_F(Window, ShowsOnlyItsPartOfTheScreenUnderItsTitle) {
+  platform::stop();
+  platform::Options o;
+  o.video = platform::Video::sdl;
+  o.scale = 2;
+  o.view = {146, 403, 301, 36};
+  o.title = "ТАБЛО: virtual board /dev/pts/9";
+  platform::start(o);
+  ASSERT_TRUE(platform::open_display());
+  SDL_Window* shown = nullptr;
+  for (Uint32 id = 1; id < 1000 && shown == nullptr; ++id) shown = SDL_GetWindowFromID(id);
+  ASSERT_NE(shown, nullptr);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(shown, &w, &h);
+  EXPECT_EQ(w, 602);
+  EXPECT_EQ(h, 72);
+  EXPECT_STREQ(SDL_GetWindowTitle(shown), "ТАБЛО: virtual board /dev/pts/9");
+}
+
 TEST(NoWindow, WithoutADisplayTheVideoCheckFails) {
   const char* display = std::getenv("DISPLAY");
   if (display != nullptr && *display != '\0') GTEST_SKIP() << "a display is there";
