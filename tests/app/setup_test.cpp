@@ -128,4 +128,43 @@ TEST_F(BareMachine, ReadmeListsThePackagesOfEachSet) {
   }
 }
 
+// After each ctest run `make test` says why each skipped test was skipped, once for each reason,
+// from what GoogleTest printed into ctest's log.
+TEST(MakeTest, SaysOnceWhyEachSkippedTestWasSkipped) {
+  const fs::path build = test::temp_dir();
+  fs::create_directories(build / "Testing" / "Temporary");
+  const auto test_output = [](const std::string& name, const std::string& skipped) {
+    return "1/3 Testing: " + name + "\n----\n[ RUN      ] " + name + "\n" + skipped +
+           (skipped.empty() ? "[       OK ] " : "[  SKIPPED ] ") + name + " (0 ms)\n" +
+           "[==========] 1 test from 1 test suite ran. (1 ms total)\n" +
+           (skipped.empty() ? ""
+                            : "[  SKIPPED ] 1 test, listed below:\n[  SKIPPED ] " + name + "\n") +
+           "<end of output>\n";
+  };
+  std::ofstream(build / "Testing" / "Temporary" / "LastTest.log")
+      << test_output("Window.Presents", "/src/window_test.cpp:19: Skipped\nno DISPLAY\n")
+      << test_output("Files.Saves", "")
+      << test_output("Files.ReadOnly", "/src/files_test.cpp:129: Skipped\nthe superuser\nwrites\n")
+      << test_output("Window.Keys", "/src/window_test.cpp:19: Skipped\nno DISPLAY\n")
+      << test_output("Fonts.Bare", "/src/psf_test.cpp:9: Skipped\n\n");
+  const auto r = test::run_command("'" + (kSource / "scripts" / "skipped.sh").string() + "' '" +
+                                   build.string() + "'");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "skipped (no DISPLAY): Window.Presents, Window.Keys\n"
+            "skipped (the superuser writes): Files.ReadOnly\n"
+            "skipped (no reason given): Fonts.Bare\n");
+  // A run that skipped nothing, and a build that ran no test, say nothing.
+  std::ofstream(build / "Testing" / "Temporary" / "LastTest.log") << test_output("Files.Saves", "");
+  EXPECT_EQ(test::run_command("'" + (kSource / "scripts" / "skipped.sh").string() + "' '" +
+                              build.string() + "'")
+                .out,
+            "");
+  fs::remove_all(build);
+  EXPECT_EQ(test::run_command("'" + (kSource / "scripts" / "skipped.sh").string() + "' '" +
+                              build.string() + "'")
+                .code,
+            0);
+}
+
 }  // namespace
