@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/command_line.h"
+#include "app/led_look.h"
 #include "editor/text_view.h"
 #include "fonts/fonts.h"
 #include "gfx/kit.h"
@@ -26,9 +27,6 @@ std::vector<std::uint8_t> arrived;  // the last message uploaded, under arrived_
 std::atomic<bool> fresh{false};     // `arrived` has not been played yet
 std::atomic<bool> ended{false};     // the board was told to stop
 
-// Pixels of dark face around the board in the window.
-constexpr int kFace = 6;
-
 bool closed = false;    // the window's close button (Alt-X) was pressed
 bool stopping = false;  // the play has been asked to stop
 
@@ -47,6 +45,16 @@ void look() {
   stopping = true;
   platform::console_push(0);  // an extended key: a zero, then its scan code
   platform::console_push(key::F5 - key::extended(0));
+}
+
+// A lit LED on the editor's board.
+constexpr int kLitLed = 12;
+
+void paint_leds(const std::uint8_t* board, int w, int h, int scale,
+                const platform::PaletteData& colours, std::vector<std::uint8_t>& out,
+                platform::PaletteData& out_colours) {
+  out = led_look::draw(board, w, h, scale);
+  out_colours = led_look::palette(colours.c[kLitLed]);
 }
 
 const PlayHost kShowHost = {
@@ -81,10 +89,10 @@ int show(VirtualBoard& board, platform::BoardPort& port, const std::vector<std::
   };
   platform::Options options = platform::parse_options(0, nullptr);
   options.realtime = true;  // the play keeps the board's own pace, also without a window
-  // The window holds the imitated board alone, on a dark face a few pixels wide around it; the
-  // play still runs on the editor's screen, whose other places are not shown.
-  options.view = {kBoard.x - kFace, kBoard.y - kFace, kBoard.w + 1 + 2 * kFace,
-                  kBoard.h + 1 + 2 * kFace};
+  // The window holds the imitated board alone, its LEDs drawn as a real board's at the window's
+  // scale; the play still runs on the editor's screen, whose other places are not shown.
+  options.view = {kBoard.x, kBoard.y, kBoard.w + 1, kBoard.h + 1};
+  options.painter = paint_leds;
   options.title = "ТАБЛО: virtual board " + port.name();
   platform::start(options);
   struct StopAtEnd {

@@ -11,7 +11,16 @@
 
 namespace platform {
 
+struct PaletteData;  // platform/video.h
+
 enum class Video { sdl, headless };
+
+// Draws the part of the screen a window shows (`w` x `h` palette indices, row by row, in the
+// colours of `colours`) at `scale` times its size: `out` gets (w * scale) x (h * scale) indices,
+// `out_colours` their palette.
+using ViewPainter = void (*)(const std::uint8_t* part, int w, int h, int scale,
+                             const PaletteData& colours, std::vector<std::uint8_t>& out,
+                             PaletteData& out_colours);
 
 struct Options {
   Video video = Video::sdl;
@@ -28,11 +37,12 @@ struct Options {
   std::string access_code = "5081";
   std::vector<std::string> args;  // what is left of the command line: FILE
   // What the window shows: this part of the screen, scaled, under this title. The editor shows
-  // the whole screen; a tool may show one place of it alone.
+  // the whole screen; a tool may show one place of it alone, and draw it in a look of its own.
   struct View {
     int x = 0, y = 0, w = 640, h = 480;
   } view;
   std::string title = "ТАБЛО";
+  ViewPainter painter = nullptr;  // nothing: the part as it is, every pixel a square
 };
 
 // Reads the words of the command line that follow the program's name (the caller leaves

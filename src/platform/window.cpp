@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos_keys.h"
 #include "platform/keymap.h"
@@ -39,6 +41,9 @@ struct Window {
   bool texture_stale = false;  // holds no picture of the screen yet
   bool drop_text = false;      // the key just pressed was a Ctrl or Alt combination
   Options::View view;          // the part of the screen shown
+  ViewPainter painter = nullptr;
+  int scale = 1;  // of the picture a painter draws
+  std::vector<std::uint8_t> part, painted;
 };
 Window g;
 
@@ -148,16 +153,22 @@ bool window_open(const Options& options) {
   g.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               view.w * scale, view.h * scale, flags);
   g.view = view;
+  g.painter = options.painter;
+  g.scale = scale;
+  // A painter draws the picture at the window's scale; the screen's own pixels are scaled by
+  // the renderer.
+  const int shown_w = g.painter != nullptr ? view.w * scale : view.w;
+  const int shown_h = g.painter != nullptr ? view.h * scale : view.h;
   if (g.window != nullptr) {
     g.renderer = SDL_CreateRenderer(g.window, -1, 0);
     if (g.renderer == nullptr) g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (g.renderer != nullptr) {
     // Whole multiples only, the rest of a larger window black.
-    SDL_RenderSetLogicalSize(g.renderer, view.w, view.h);
+    SDL_RenderSetLogicalSize(g.renderer, shown_w, shown_h);
     SDL_RenderSetIntegerScale(g.renderer, SDL_TRUE);
     g.texture = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                  view.w, view.h);
+                                  shown_w, shown_h);
   }
   if (g.texture == nullptr) {
     destroy();
@@ -197,24 +208,50 @@ void window_wait(int timeout_ms) {
   if (g.needs_redraw) window_present(false);
 }
 
+namespace {
+
+// What the window shows: the part of the screen, or the painter's picture of it.
+struct Picture {
+  const std::uint8_t* pixels = nullptr;  // nothing when the painter drew no picture
+  int w = 0, h = 0, stride = 0;
+  const PaletteData* colours = nullptr;
+};
+
+Picture picture_to_show(PaletteData& painted_colours) {
+  if (g.painter == nullptr)
+    return {screen.pixels + g.view.y * kWidth + g.view.x, g.view.w, g.view.h, kWidth, &palette};
+  g.part.resize(static_cast<std::size_t>(g.view.w) * g.view.h);
+  for (int y = 0; y < g.view.h; ++y)
+    std::memcpy(g.part.data() + static_cast<std::size_t>(y) * g.view.w,
+                screen.pixels + (g.view.y + y) * kWidth + g.view.x, g.view.w);
+  g.painter(g.part.data(), g.view.w, g.view.h, g.scale, palette, g.painted, painted_colours);
+  const int w = g.view.w * g.scale, h = g.view.h * g.scale;
+  const bool whole = g.painted.size() == static_cast<std::size_t>(w) * h;
+  return {whole ? g.painted.data() : nullptr, w, h, w, &painted_colours};
+}
+
+}  // namespace
+
 void window_present(bool changed) {
   if (g.window == nullptr || (!changed && !g.needs_redraw)) return;
   if (changed || g.texture_stale) {
     g.texture_stale = false;
+    PaletteData painted_colours;
+    const Picture shown = picture_to_show(painted_colours);
     std::uint32_t colours[256];
     for (int i = 0; i < 256; ++i) {
-      const RGB& c = palette.c[i];
+      const RGB& c = shown.colours->c[i];
       colours[i] = 0xFF000000u | std::uint32_t{widen6(c.r)} << 16 |
                    std::uint32_t{widen6(c.g)} << 8 | widen6(c.b);
     }
     void* out = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(g.texture, nullptr, &out, &pitch) == 0) {
-      for (int y = 0; y < g.view.h; ++y) {
+    if (shown.pixels != nullptr && SDL_LockTexture(g.texture, nullptr, &out, &pitch) == 0) {
+      for (int y = 0; y < shown.h; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out) +
                                                      static_cast<std::ptrdiff_t>(y) * pitch);
-        const std::uint8_t* in = screen.pixels + (g.view.y + y) * kWidth + g.view.x;
-        for (int x = 0; x < g.view.w; ++x) row[x] = colours[in[x]];
+        const std::uint8_t* in = shown.pixels + static_cast<std::ptrdiff_t>(y) * shown.stride;
+        for (int x = 0; x < shown.w; ++x) row[x] = colours[in[x]];
       }
       SDL_UnlockTexture(g.texture);
     }
