@@ -17,7 +17,7 @@ class Window : public ::testing::Test {
   void SetUp() override {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0')
-      GTEST_SKIP() << "no DISPLAY (the test window_under_xvfb runs them under Xvfb)";
+      GTEST_SKIP() << "no DISPLAY; the test window_under_xvfb runs them under Xvfb";
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // silent beeps
     platform::Options o;
     o.video = platform::Video::sdl;
