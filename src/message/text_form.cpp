@@ -129,6 +129,7 @@ std::optional<int> numbered(std::u32string_view name, std::u32string_view word) 
 struct Named {
   int byte = -1;  // -1: nothing
   std::string error;
+  bool unknown = false;  // no code has that name (the error is made by `unknown_name`)
 };
 
 Named read_name(std::string_view name) {
@@ -154,9 +155,19 @@ Named read_name(std::string_view name) {
   const auto& names = normal_effect_names();
   for (int r = 0; r <= max_box_text; ++r)
     if (names[r] == n) return {rezim[r].kod, {}};
-  if (const int row = nearest_effect(n); row >= 0)
-    return {-1, "unknown name " + shown + "; did you mean {" + effect_name(row) + "}?"};
-  return {-1, "unknown name " + shown + " (tabloctl effects lists the effects' names)"};
+  return {-1, {}, true};
+}
+
+// Why `{name}` is not known, with the effect that was most likely meant. Only for names that are
+// reported: a text may hold very many.
+std::string unknown_name(std::string_view name) {
+  const std::string shown = "{" + std::string(name) + "}";
+  const std::u32string n = normal(name);
+  // Longer than any effect's name by more than a few characters: no effect was meant.
+  constexpr std::size_t kLongest = 32;
+  if (const int row = n.size() <= kLongest ? nearest_effect(n) : -1; row >= 0)
+    return "unknown name " + shown + "; did you mean {" + effect_name(row) + "}?";
+  return "unknown name " + shown + " (tabloctl effects lists the effects' names)";
 }
 
 std::string code_point(char32_t c) {
@@ -249,7 +260,9 @@ class Composer {
     const std::string_view name = text_.substr(pos_, end - pos_);
     while (pos_ <= end) next();
     const Named named = read_name(name);
-    if (!named.error.empty())
+    if (named.unknown && out_.errors.size() < kMaxErrors)
+      error(column, unknown_name(name));
+    else if (!named.error.empty())
       error(column, named.error);
     else if (named.byte >= 0)
       put(named.byte, column);
