@@ -1,4 +1,5 @@
-# The commands of README: `make run`, `make test`, and `make bench`, `make fuzz`.
+# The commands of README: `make run` (after ./setup, which installs make itself), `make test`,
+# and `make bench`, `make fuzz`.
 BUILD        ?= build
 BUILD_SAN    ?= build-san
 BUILD_FUZZ   ?= build-fuzz
@@ -12,9 +13,12 @@ CONFIGURE    := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=
 run: programs
 	./$(BUILD)/tablo '$(EXAMPLE)'
 
+# Each run ends by saying why the tests it skipped were skipped.
 test: build build-san
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
-	cd $(BUILD_SAN) && ctest --output-on-failure -j$(JOBS)
+	status=0; (cd $(BUILD) && ctest --output-on-failure -j$(JOBS)) || status=$$?; \
+	  ./scripts/skipped.sh $(BUILD); exit $$status
+	status=0; (cd $(BUILD_SAN) && ctest --output-on-failure -j$(JOBS)) || status=$$?; \
+	  ./scripts/skipped.sh $(BUILD_SAN); exit $$status
 
 bench: build
 	./scripts/bench.sh $(BUILD)

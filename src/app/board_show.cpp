@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/command_line.h"
+#include "app/led_look.h"
 #include "app/options.h"
 #include "editor/text_view.h"
 #include "fonts/fonts.h"
@@ -13,12 +14,9 @@
 #include "message/message_buffer.h"
 #include "platform/platform.h"
 #include "shell/program.h"
-#include "shell/screen.h"
 #include "simulator/imitat.h"
-#include "ui/buttons.h"
 #include "ui/keyboard.h"
 #include "ui/places.h"
-#include "ui/status.h"
 
 namespace board {
 
@@ -50,6 +48,16 @@ void look() {
   platform::console_push(key::F5 - key::extended(0));
 }
 
+// A lit LED on the editor's board.
+constexpr int kLitLed = 12;
+
+void paint_leds(const std::uint8_t* board, int w, int h, int scale,
+                const platform::PaletteData& colours, std::vector<std::uint8_t>& out,
+                platform::PaletteData& out_colours) {
+  out = led_look::draw(board, w, h, scale);
+  out_colours = led_look::palette(colours.c[kLitLed]);
+}
+
 const PlayHost kShowHost = {
     [] { kViewFollowsPlay.set_cursor(); },
     [] {
@@ -63,18 +71,11 @@ const PlayHost kShowHost = {
 void play(const std::vector<std::uint8_t>& message) {
   replace_message(message.data(), static_cast<int>(message.size()));
   open_for_editing();
-  drwfillbox(1, 7, kTextView.x, kTextView.y, kTextView.x2(), kTextView.y2());
   set_font(0);
-  put_text(golova);
-  limit(1);
   if (message.empty()) {
     while (!stop_wanted()) platform::delay(100);
     return;
   }
-  // As F5 in the editor starts the play.
-  show_but(3, 1);
-  beep();
-  show_but(4, 0);
   stopping = false;
   imitat(kShowHost);
 }
@@ -89,6 +90,11 @@ int show(VirtualBoard& board, platform::BoardPort& port, const std::vector<std::
   };
   platform::Options options = parse_options({}).platform;
   options.realtime = true;  // the play keeps the board's own pace, also without a window
+  // The window holds the imitated board alone, its LEDs drawn as a real board's at the window's
+  // scale; the play still runs on the editor's screen, whose other places are not shown.
+  options.view = {kBoard.x, kBoard.y, kBoard.w + 1, kBoard.h + 1};
+  options.painter = paint_leds;
+  options.title = "ТАБЛО: virtual board " + port.name();
   platform::start(options);
   struct StopAtEnd {
     ~StopAtEnd() { platform::stop(); }
@@ -102,7 +108,6 @@ int show(VirtualBoard& board, platform::BoardPort& port, const std::vector<std::
   res640();
   tek_font = 0;
   load_font();
-  set_screen();
 
   std::thread line([&] {
     board.run();

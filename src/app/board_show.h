@@ -1,7 +1,8 @@
 #pragma once
 // Layer app/: the programs' mains and tabloctl's commands.
-// `tabloctl board --show`: a window in which the board's message plays on the imitated board as
-// F5 from the start of the message plays it, over and over; a new message starts it again.
+// `tabloctl board --show`: a window, titled with the virtual board's device, that holds only the
+// imitated board, its LEDs drawn as a real board's, on which the board's message plays as F5 from
+// the start of the message plays it, over and over; a new message starts it again.
 #include <cstdint>
 #include <vector>
 

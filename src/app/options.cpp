@@ -64,6 +64,9 @@ TabloOptions read(const std::vector<std::string>& words) {
   o.screenshot = a.value("--screenshot").value_or("");
   o.record = a.value("--record").value_or("");
   o.args = a.words();
+  // A second name is a mistake (a name with a space left unquoted, say): nothing would open it.
+  if (o.args.size() > 1)
+    throw std::invalid_argument("one message file only, not also '" + o.args[1] + "'");
   // A bad script is reported now rather than when the run starts.
   dos::parse_key_script(p.keys);
   return o;

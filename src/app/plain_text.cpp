@@ -45,6 +45,14 @@ std::string seconds(std::uint32_t ms) {
   return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s";
 }
 
+// The start of `utf8`, at most `bytes` long and never ending inside a character, with "..."
+// when something was cut.
+std::string cut(const std::string& utf8, std::size_t bytes) {
+  if (utf8.size() <= bytes) return utf8;
+  while (bytes > 0 && (static_cast<unsigned char>(utf8[bytes]) & 0xC0) == 0x80) --bytes;
+  return utf8.substr(0, bytes) + "...";
+}
+
 }  // namespace
 
 int read_text(const char* command, const std::string& name, std::vector<std::uint8_t>& message) {
@@ -94,8 +102,15 @@ int compose(const std::vector<std::string>& args) {
   const Arguments a(args, {});
   if (a.words().size() != 2)
     throw UsageError{"expected the text (- for the standard input) and the message file to write"};
+  const std::string& text_file = a.words()[0];
+  // The text itself where its file belongs: a name no file has, with what a text has in it.
+  if (text_file != "-" && !platform::path_exists(text_file) &&
+      text_file.find_first_of("{} \n") != std::string::npos)
+    throw UsageError{"no file is named '" + cut(text_file, 40) +
+                     "': the text is read from TEXTFILE, or from the standard input with -, as in "
+                     "printf '%s\\n' \"$text\" | tabloctl compose - OUT.$$$"};
   std::vector<std::uint8_t> message;
-  if (const int code = read_text("compose", a.words()[0], message); code != kDone) return code;
+  if (const int code = read_text("compose", text_file, message); code != kDone) return code;
   const std::string& out = a.words()[1];
   if (const std::string why = platform::write_file(out, message); !why.empty()) {
     std::fprintf(stderr, "tabloctl compose: %s: %s\n", out.c_str(), why.c_str());
@@ -132,7 +147,7 @@ int check(const std::vector<std::string>& args) {
   std::string fonts;
   for (int f = 0; f < 4; ++f)
     if (report.fonts[static_cast<std::size_t>(f)])
-      fonts += (fonts.empty() ? "" : ", ") + std::to_string(f);
+      fonts += (fonts.empty() ? "" : ", ") + std::to_string(text_form::font_number(f));
   std::printf("fonts: %s\n", fonts.empty() ? "none" : fonts.c_str());
 
   for (const auto& w : report.warnings) {

@@ -30,7 +30,11 @@ constexpr const char* kUsage =
     "  tablo 'data/examples/demo.$$$'\n"
     "  tablo --video=headless --keys='<F2>Привет<Esc>' --screenshot=shot.png\n"
     "\n"
-    "The keys of every screen: the key table in README.md (\"Keys\").\n";
+    "The keys of every screen, the files and the exit codes: man tablo (the manual).\n";
+
+// What a bad command line is answered with, after what is wrong with it.
+constexpr const char* kUsageLine =
+    "Usage: tablo [options] [FILE]   (tablo --help: the options; man tablo: the manual)\n";
 
 }  // namespace
 
@@ -48,6 +52,11 @@ int tablo_main(int argc, char** argv) {
   TabloOptions options;
   try {
     options = parse_options(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "tablo: %s\n%s", e.what(), kUsageLine);
+    return 2;
+  }
+  try {
     platform::start(options.platform);
     capture::start(options.screenshot, options.record);
   } catch (const std::invalid_argument& e) {

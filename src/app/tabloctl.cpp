@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/effects_table.h"
 #include "app/plain_text.h"
 #include "app/render.h"
 #include "app/transfer.h"
@@ -152,10 +153,16 @@ const Command commands[] = {
      [](const Args& args) { return transfer::receive(args); }},
     {"dump", "FILE", "write a message file as text: characters as themselves, codes in braces",
      plain_text::dump},
-    {"compose", "TEXT|- OUT.$$$",
-     "make a message file from its text (- for the standard input); OUT is replaced only by a "
+    {"compose", "TEXTFILE|- OUT.$$$",
+     "make a message file from the text in TEXTFILE (- for the standard input); OUT is replaced "
+     "only by a "
      "whole new file; exit code 3: the text is not a message",
      plain_text::compose},
+    {"effects", "",
+     "list the 25 effects in the effect list's order: the code, the name as the text form takes "
+     "it ({NAME}), whether a screen group follows (the 12 characters after the code: the "
+     "board's next screen, which the effect brings on) and how long it plays",
+     effects_table::command},
     {"check", "FILE",
      "the size of a message file, its play's length, its effects and fonts, and warnings; exit "
      "code 5 when there are warnings",
@@ -165,8 +172,11 @@ const Command commands[] = {
 std::string usage() {
   std::string text = "Usage: tabloctl COMMAND ARGS...\n\nCommands:\n";
   for (const auto& c : commands)
-    text += std::string("  ") + c.name + " " + c.usage + "\n      " + c.summary + "\n";
-  return text + "\n  tabloctl --help     this text\n  tabloctl --version  the version\n";
+    text += std::string("  ") + c.name + (*c.usage != '\0' ? " " : "") + c.usage + "\n      " +
+            c.summary + "\n";
+  return text + "\n  tabloctl --help     this text\n  tabloctl --version  the version\n" +
+         "\nThe commands, the text form of a message and the exit codes: man tabloctl " +
+         "(the manual).\n";
 }
 
 }  // namespace

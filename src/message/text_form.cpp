@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include "dos/cp866.h"
 #include "message/message_buffer.h"
@@ -20,6 +21,7 @@ constexpr std::string_view kNoBreakSpaceUtf8 = "\u00A0";
 constexpr char32_t kByteOrderMark = 0xFEFF;
 constexpr std::string_view kReplacementUtf8 = "\uFFFD";
 constexpr std::size_t kMaxErrors = 10;
+constexpr int kFonts = 4;
 
 std::string effect_name(int row) { return cp866::to_utf8(rezim[row].k); }
 
@@ -68,6 +70,46 @@ const std::array<std::u32string, max_box_text + 1>& normal_effect_names() {
   return names;
 }
 
+// How many characters must be put in, taken out or changed to make `a` into `b`.
+std::size_t edit_distance(std::u32string_view a, std::u32string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// The row of the effect a mistyped `name` (normal form) most likely meant, or -1 when none is
+// near enough: a third of the name's characters may be wrong, or the name may be cut short.
+int nearest_effect(std::u32string_view name) {
+  const auto& names = normal_effect_names();
+  int best = -1;
+  std::size_t best_distance = 0;
+  for (int r = 0; r <= max_box_text; ++r) {
+    const std::size_t d = edit_distance(name, names[r]);
+    if (best < 0 || d < best_distance) {
+      best = r;
+      best_distance = d;
+    }
+  }
+  if (best_distance <= std::max<std::size_t>(2, names[best].size() / 3)) return best;
+  // A name cut short ({Пауза}) is the one effect whose name starts with it.
+  int starting = -1;
+  for (int r = 0; r <= max_box_text; ++r) {
+    if (!names[r].starts_with(name)) continue;
+    if (starting >= 0) return -1;
+    starting = r;
+  }
+  return name.size() >= 3 ? starting : -1;
+}
+
 // The number in `name` = `word` + " " + digits: the number, -1 when the digits are not a number
 // of at most three digits, nothing when the name is not of that form.
 std::optional<int> numbered(std::u32string_view name, std::u32string_view word) {
@@ -87,6 +129,7 @@ std::optional<int> numbered(std::u32string_view name, std::u32string_view word) 
 struct Named {
   int byte = -1;  // -1: nothing
   std::string error;
+  bool unknown = false;  // no code has that name (the error is made by `unknown_name`)
 };
 
 Named read_name(std::string_view name) {
@@ -94,8 +137,12 @@ Named read_name(std::string_view name) {
   const std::string shown = "{" + std::string(name) + "}";
   if (n.empty()) return {};
   if (const auto v = numbered(n, U"font")) {
-    if (*v < 0 || *v > 3) return {-1, shown + ": the fonts are 0 to 3"};
-    return {kFontCode0 + *v, {}};
+    if (*v == 0)
+      return {-1, shown +
+                      ": the fonts are 1 to 4, as the editor's indicator shows them (in a text "
+                      "that counts them from 0, each font number is one higher now)"};
+    if (*v < 1 || *v > kFonts) return {-1, shown + ": the fonts are 1 to 4"};
+    return {kFontCode0 + *v - 1, {}};
   }
   if (const auto v = numbered(n, U"effect")) {
     if (*v < 0 || rezim_row(*v) < 0) return {-1, shown + ": not an effect code"};
@@ -108,7 +155,19 @@ Named read_name(std::string_view name) {
   const auto& names = normal_effect_names();
   for (int r = 0; r <= max_box_text; ++r)
     if (names[r] == n) return {rezim[r].kod, {}};
-  return {-1, "unknown name " + shown};
+  return {-1, {}, true};
+}
+
+// Why `{name}` is not known, with the effect that was most likely meant. Only for names that are
+// reported: a text may hold very many.
+std::string unknown_name(std::string_view name) {
+  const std::string shown = "{" + std::string(name) + "}";
+  const std::u32string n = normal(name);
+  // Longer than any effect's name by more than a few characters: no effect was meant.
+  constexpr std::size_t kLongest = 32;
+  if (const int row = n.size() <= kLongest ? nearest_effect(n) : -1; row >= 0)
+    return "unknown name " + shown + "; did you mean {" + effect_name(row) + "}?";
+  return "unknown name " + shown + " (tabloctl effects lists the effects' names)";
 }
 
 std::string code_point(char32_t c) {
@@ -201,7 +260,9 @@ class Composer {
     const std::string_view name = text_.substr(pos_, end - pos_);
     while (pos_ <= end) next();
     const Named named = read_name(name);
-    if (!named.error.empty())
+    if (named.unknown && out_.errors.size() < kMaxErrors)
+      error(column, unknown_name(name));
+    else if (!named.error.empty())
       error(column, named.error);
     else if (named.byte >= 0)
       put(named.byte, column);
@@ -219,11 +280,13 @@ class Composer {
 
 }  // namespace
 
+int font_number(int font) { return font + 1; }
+
 std::string of_byte(std::uint8_t b) {
   if (b == '{') return "{{";
   if (b == kHouseByte) return std::string(kHouseUtf8);
   if (b >= kFirstChar) return cp866::to_utf8(std::string(1, static_cast<char>(b)));
-  if (is_font_code(b)) return "{font " + std::to_string(b - kFontCode0) + "}";
+  if (is_font_code(b)) return "{font " + std::to_string(font_number(b - kFontCode0)) + "}";
   if (const int row = rezim_row(b); row >= 0) return "{" + effect_name(row) + "}";
   return "{byte " + std::to_string(b) + "}";
 }

@@ -6,10 +6,20 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace platform {
 
+struct PaletteData;  // platform/video.h
+
 enum class Video { sdl, headless };
+
+// Draws the part of the screen a window shows (`w` x `h` palette indices, row by row, in the
+// colours of `colours`) at `scale` times its size: `out` gets (w * scale) x (h * scale) indices,
+// `out_colours` their palette.
+using ViewPainter = void (*)(const std::uint8_t* part, int w, int h, int scale,
+                             const PaletteData& colours, std::vector<std::uint8_t>& out,
+                             PaletteData& out_colours);
 
 // What a run of the platform is started with: the program's command line and environment, as
 // the program read them.
@@ -21,6 +31,13 @@ struct Options {
   std::string keys;       // a key script (already read from its file if it was @FILE)
   std::string com1 = "/dev/ttyS0";
   std::string com2 = "/dev/ttyS1";
+  // What the window shows: this part of the screen, scaled, under this title. The editor shows
+  // the whole screen; a tool may show one place of it alone, and draw it in a look of its own.
+  struct View {
+    int x = 0, y = 0, w = 640, h = 480;
+  } view;
+  std::string title = "ТАБЛО";
+  ViewPainter painter = nullptr;  // nothing: the part as it is, every pixel a square
 };
 
 // What the machine answers to the kit's start-up queries; tests set it to reach the checks.

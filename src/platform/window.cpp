@@ -1,11 +1,13 @@
-// The window back-end: the 640 x 480 screen shown scaled by whole multiples, the keyboard
-// turned into DOS console bytes, the close button taken as Alt-X.
+// The window back-end: the 640 x 480 screen (or the part of it a tool shows) scaled by whole
+// multiples, the keyboard turned into DOS console bytes, the close button taken as Alt-X.
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "dos/dos_keys.h"
 #include "platform/keymap.h"
@@ -37,6 +39,10 @@ struct Window {
   bool needs_redraw = false;
   bool texture_stale = false;  // holds no picture of the screen yet
   bool drop_text = false;      // the key just pressed was a Ctrl or Alt combination
+  Options::View view;          // the part of the screen shown
+  ViewPainter painter = nullptr;
+  int scale = 1;  // of the picture a painter draws
+  std::vector<std::uint8_t> part, painted;
 };
 Window g;
 
@@ -58,18 +64,18 @@ bool shows_anything() {
   return asked != nullptr && std::string_view(asked).find(name) != std::string_view::npos;
 }
 
-// The scale asked for, or the largest whole multiple of 640 x 480 that fits the desktop when
+// The scale asked for, or the largest whole multiple of what is shown that fits the desktop when
 // none was asked for or the one asked for does not fit.
-int window_scale(int asked) {
+int window_scale(int asked, const Options::View& view) {
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return std::max(asked, 1);
-  const int fits = std::max(1, std::min(usable.w / kWidth, usable.h / kHeight));
+  const int fits = std::max(1, std::min(usable.w / view.w, usable.h / view.h));
   if (asked <= 0) return fits;
   if (asked <= fits) return asked;
   std::fprintf(stderr,
                "tablo: --scale=%d does not fit the desktop (%d x %d); the window is %d times "
-               "640 x 480\n",
-               asked, usable.w, usable.h, fits);
+               "%d x %d\n",
+               asked, usable.w, usable.h, fits, view.w, view.h);
   return fits;
 }
 
@@ -134,21 +140,34 @@ bool window_open(const Options& options) {
       return false;
     }
   }
-  const int scale = window_scale(options.scale);
+  // Only a part that lies on the screen can be shown.
+  Options::View view = options.view;
+  view.x = std::clamp(view.x, 0, kWidth - 1);
+  view.y = std::clamp(view.y, 0, kHeight - 1);
+  view.w = std::clamp(view.w, 1, kWidth - view.x);
+  view.h = std::clamp(view.h, 1, kHeight - view.y);
+  const int scale = window_scale(options.scale, view);
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  g.window = SDL_CreateWindow("ТАБЛО", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              kWidth * scale, kHeight * scale, flags);
+  g.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              view.w * scale, view.h * scale, flags);
+  g.view = view;
+  g.painter = options.painter;
+  g.scale = scale;
+  // A painter draws the picture at the window's scale; the screen's own pixels are scaled by
+  // the renderer.
+  const int shown_w = g.painter != nullptr ? view.w * scale : view.w;
+  const int shown_h = g.painter != nullptr ? view.h * scale : view.h;
   if (g.window != nullptr) {
     g.renderer = SDL_CreateRenderer(g.window, -1, 0);
     if (g.renderer == nullptr) g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (g.renderer != nullptr) {
     // Whole multiples only, the rest of a larger window black.
-    SDL_RenderSetLogicalSize(g.renderer, kWidth, kHeight);
+    SDL_RenderSetLogicalSize(g.renderer, shown_w, shown_h);
     SDL_RenderSetIntegerScale(g.renderer, SDL_TRUE);
     g.texture = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                  kWidth, kHeight);
+                                  shown_w, shown_h);
   }
   if (g.texture == nullptr) {
     destroy();
@@ -188,24 +207,50 @@ void window_wait(int timeout_ms) {
   if (g.needs_redraw) window_present(false);
 }
 
+namespace {
+
+// What the window shows: the part of the screen, or the painter's picture of it.
+struct Picture {
+  const std::uint8_t* pixels = nullptr;  // nothing when the painter drew no picture
+  int w = 0, h = 0, stride = 0;
+  const PaletteData* colours = nullptr;
+};
+
+Picture picture_to_show(PaletteData& painted_colours) {
+  if (g.painter == nullptr)
+    return {screen.pixels + g.view.y * kWidth + g.view.x, g.view.w, g.view.h, kWidth, &palette};
+  g.part.resize(static_cast<std::size_t>(g.view.w) * g.view.h);
+  for (int y = 0; y < g.view.h; ++y)
+    std::memcpy(g.part.data() + static_cast<std::size_t>(y) * g.view.w,
+                screen.pixels + (g.view.y + y) * kWidth + g.view.x, g.view.w);
+  g.painter(g.part.data(), g.view.w, g.view.h, g.scale, palette, g.painted, painted_colours);
+  const int w = g.view.w * g.scale, h = g.view.h * g.scale;
+  const bool whole = g.painted.size() == static_cast<std::size_t>(w) * h;
+  return {whole ? g.painted.data() : nullptr, w, h, w, &painted_colours};
+}
+
+}  // namespace
+
 void window_present(bool changed) {
   if (g.window == nullptr || (!changed && !g.needs_redraw)) return;
   if (changed || g.texture_stale) {
     g.texture_stale = false;
+    PaletteData painted_colours;
+    const Picture shown = picture_to_show(painted_colours);
     std::uint32_t colours[256];
     for (int i = 0; i < 256; ++i) {
-      const RGB& c = palette.c[i];
+      const RGB& c = shown.colours->c[i];
       colours[i] = 0xFF000000u | std::uint32_t{widen6(c.r)} << 16 |
                    std::uint32_t{widen6(c.g)} << 8 | widen6(c.b);
     }
     void* out = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(g.texture, nullptr, &out, &pitch) == 0) {
-      for (int y = 0; y < kHeight; ++y) {
+    if (shown.pixels != nullptr && SDL_LockTexture(g.texture, nullptr, &out, &pitch) == 0) {
+      for (int y = 0; y < shown.h; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out) +
                                                      static_cast<std::ptrdiff_t>(y) * pitch);
-        const std::uint8_t* in = screen.pixels + y * kWidth;
-        for (int x = 0; x < kWidth; ++x) row[x] = colours[in[x]];
+        const std::uint8_t* in = shown.pixels + static_cast<std::ptrdiff_t>(y) * shown.stride;
+        for (int x = 0; x < shown.w; ++x) row[x] = colours[in[x]];
       }
       SDL_UnlockTexture(g.texture);
     }

@@ -51,4 +51,21 @@ TEST(Install, TheInstalledProgramsFindTheirDataUnderTheMovedPrefix) {
   fs::remove_all(dir);
 }
 
+// `man tablo` finds the manual of a program installed under any prefix whose bin/ is on PATH.
+TEST(Install, ManFindsTheManualPagesThroughPath) {
+  if (shell("command -v man >/dev/null") != 0)
+    GTEST_SKIP() << "man is not installed (scripts/setup.sh test installs man-db)";
+  const fs::path dir = test::temp_dir();
+  ASSERT_EQ(
+      shell("cmake --install '" TABLO_BUILD_DIR "' --prefix '" + dir.string() + "' >/dev/null"), 0);
+  const fs::path pages = dir / "share" / "man" / "man1";
+  for (const char* page : {"tablo", "tabloctl"}) {
+    SCOPED_TRACE(page);
+    const auto r = test::run_command("env -u MANPATH PATH='" + (dir / "bin").string() +
+                                     ":/usr/bin:/bin' man -w " + page);
+    EXPECT_EQ(r.out, (pages / (std::string(page) + ".1")).string() + "\n") << r.err;
+  }
+  fs::remove_all(dir);
+}
+
 }  // namespace

@@ -90,10 +90,13 @@ TEST_F(OptionsTest, EachOptionSetsItsField) {
 }
 
 TEST_F(OptionsTest, WordsAfterDoubleDashAreArguments) {
-  const Options o = parse({"--scale=2", "a.$$$", "--", "--fullscreen", "b"});
+  const Options o = parse({"--scale=2", "--", "--fullscreen"});
   EXPECT_EQ(o.scale, 2);
   EXPECT_FALSE(o.fullscreen);
-  EXPECT_EQ(o.args, (std::vector<std::string>{"a.$$$", "--fullscreen", "b"}));
+  EXPECT_EQ(o.args, (std::vector<std::string>{"--fullscreen"}));
+  // One message file: a second name, before or after the "--", is refused.
+  EXPECT_THROW(parse({"a.$$$", "b.$$$"}), std::invalid_argument);
+  EXPECT_THROW(parse({"a.$$$", "--", "--fullscreen"}), std::invalid_argument);
 }
 
 TEST_F(OptionsTest, BadOptionsAreRefused) {

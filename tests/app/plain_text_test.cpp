@@ -63,7 +63,7 @@ TEST_F(PlainText, DumpStartsALinePerScreenGroupAndSaysWhatItLeavesOut) {
                     {18, 'O', 'K', 0, 7, 30, 'A', ' ', 0, 22, ' ', 'x', '{', ' '});
   const auto r = tabloctl("dump " + in_quotes(path("shop.$$$")));
   EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.out, "{font 1}OK{Пауза 1 секунда}\n{Шторка}A {Быстрая набивка} x{{ {}\n");
+  EXPECT_EQ(r.out, "{font 2}OK{Пауза 1 секунда}\n{Шторка}A {Быстрая набивка} x{{ {}\n");
   // Zero bytes are left out as loading leaves them out, and said so.
   EXPECT_NE(r.err.find("2 zero bytes left out"), std::string::npos) << r.err;
 
@@ -167,7 +167,7 @@ TEST_F(PlainText, CheckReportsTheMessageAndWarnsBeforeItIsSent) {
   EXPECT_EQ(r.out, rate +
                        ": 11 bytes of 5900 (5889 free), plays in 3.8 s\n"
                        "effects: \"Шторка\" 1\n"
-                       "fonts: 0\n"
+                       "fonts: 1\n"
                        "warning: byte 0: the screen group of \"Шторка\" has 10 bytes before "
                        "the end of the message\n");
 
@@ -183,7 +183,7 @@ TEST_F(PlainText, CheckReportsTheMessageAndWarnsBeforeItIsSent) {
   EXPECT_NE(f.out.find("effects: \"Очистка экрана\" 1, \"Пауза 1 секунда\" 1, \"Шторка\" 2\n"),
             std::string::npos)
       << f.out;
-  EXPECT_NE(f.out.find("fonts: 2\n"), std::string::npos);
+  EXPECT_NE(f.out.find("fonts: 2\n"), std::string::npos) << f.out;
   EXPECT_EQ(f.out.find("warning"), std::string::npos);
 
   test::write_bytes(path("big.$$$"), Bytes(5901, 'x'));

@@ -106,4 +106,80 @@ TEST_F(Examples, EveryHelpExampleWorksAsWritten) {
   EXPECT_GT(examples, 0) << help.out;
 }
 
+// The indented lines of README from one that is `first` up to the first line that is not
+// indented, without their indent: a transcript or a script as README shows it. The first such
+// block whose second line is `second`, when that is given.
+std::vector<std::string> readme_block(const std::string& first, const std::string& second = "") {
+  std::istringstream readme(slurp(fs::path(TABLO_SOURCE_DIR) / "README.md"));
+  std::vector<std::string> block;
+  for (std::string line; std::getline(readme, line);) {
+    if (block.empty() && line != "    " + first) continue;
+    if (!line.starts_with("    ")) {
+      if (second.empty() || (block.size() > 1 && block[1] == second)) break;
+      block.clear();
+      continue;
+    }
+    block.push_back(line.substr(4));
+  }
+  return block;
+}
+
+// README's transcript of the text form: each `$ ` command run as shown prints what README shows
+// after it (a file it names that is not there is first composed from the text shown for it).
+TEST_F(Examples, TheTextFormTranscriptIsWhatTheToolsPrint) {
+  const std::vector<std::string> lines = readme_block("$ tabloctl dump 'shop.$$$'");
+  ASSERT_FALSE(lines.empty()) << "README has no transcript of dump";
+  for (std::size_t i = 0; i < lines.size();) {
+    ASSERT_TRUE(lines[i].starts_with("$ ")) << lines[i];
+    const std::string command = lines[i].substr(2);
+    std::string shown;
+    for (++i; i < lines.size() && !lines[i].starts_with("$ "); ++i) shown += lines[i] + "\n";
+    if (command.starts_with("tabloctl dump 'shop.$$$'")) {
+      std::ofstream(dir_ / "shop.txt") << shown;
+      ASSERT_EQ(run("tabloctl compose shop.txt 'shop.$$$'").code, 0);
+    }
+    SCOPED_TRACE(command);
+    const Result r = run(command);
+    EXPECT_EQ(r.code, 0) << r.err;  // check's warnings would make it 5
+    EXPECT_EQ(r.out, shown);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+// README's cron script, run as cron runs it: PATH=/usr/bin:/bin and HOME, nothing else. The
+// programs are where `cmake --install --prefix ~/.local` puts them; the rate comes from a curl
+// of our own, and `send` only says what it was asked to send.
+TEST_F(Examples, TheCronScriptWorksWithCronsEnvironment) {
+  const std::vector<std::string> script =
+      readme_block("#!/bin/sh", "# board-rate: puts the dollar's rate on the board.");
+  ASSERT_GT(script.size(), 2u) << "README has no board-rate script";
+  const fs::path home = dir_ / "home";
+  const fs::path bin = home / ".local" / "bin";
+  fs::create_directories(bin);
+  fs::create_directories(home / "board");
+  fs::create_directories(home / "bin");
+  std::ofstream(home / ".board-code") << "5081\n";
+  auto write_program = [](const fs::path& path, const std::string& text) {
+    std::ofstream(path) << text;
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
+  };
+  std::string rate_script;
+  for (const std::string& line : script) rate_script += line + "\n";
+  write_program(home / "bin" / "board-rate", rate_script);
+  write_program(bin / "curl", "#!/bin/sh\necho 91.5\n");
+  write_program(bin / "tabloctl",
+                "#!/bin/sh\nif [ \"$1\" = send ]; then echo \"$*\" >\"$HOME/sent\"; "
+                "exit 0; fi\nexec '" TABLO_TABLOCTL_EXE "' \"$@\"\n");
+
+  const std::string cron = "env -i HOME='" + home.string() +
+                           "' PATH=/usr/bin:/bin SHELL=/bin/sh LOGNAME=cron "
+                           "sh -c '$HOME/bin/board-rate' 2>'" +
+                           (dir_ / "err").string() + "'";
+  EXPECT_EQ(std::system(cron.c_str()), 0) << slurp(dir_ / "err");
+  EXPECT_EQ(slurp(home / "sent"), "send rate.$$$ --port=/dev/ttyUSB0 --code-file=" +
+                                      (home / ".board-code").string() + " --verify\n");
+  const Result dump = run("tabloctl dump '" + (home / "board" / "rate.$$$").string() + "'");
+  EXPECT_EQ(dump.out, "{Очистка экрана}\n{Шторка}Курс доллара\n{Быстрая набивка}USD = 91.5  {}\n");
+}
+
 }  // namespace

@@ -67,6 +67,13 @@ TEST_F(Tabloctl, WrongCommandLinesAreUsageErrors) {
       // The font would be gone before it was read.
       {"psf2fon in.psf in.psf", 2, "is the input file"},
       {"psf2fon in.psf ./in.psf --bold", 2, "is the input file"},
+      {"effects --all", 2, "Usage: tabloctl effects"},
+      // The text itself given where its file belongs.
+      {"compose '{Шторка}Скидки 20 %' out.fon", 2, "no file is named '{Шторка}Скидки 20 %'"},
+      {"compose 'Добрый день' out.fon", 2, "Usage: tabloctl compose TEXTFILE|- OUT"},
+      {"compose in.psf", 2, "Usage: tabloctl compose TEXTFILE|- OUT"},
+      // A name no file has, that no text would be: a file that is not there.
+      {"compose none.txt out.fon", 1, "none.txt: No such file or directory"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);

@@ -236,7 +236,8 @@ TEST(DataFonts, AreFullFontFilesThatDifferPlainlyInTheirLetters) {
 // Font 0 draws the editor's screen, which must match the PC's own 8 x 8 font dot for dot.
 TEST(DataFonts, FontZeroIsTheExactCodePage866ScreenFont) {
   const std::string source = "/usr/share/console-cyrillic/866_8x8.psf";
-  if (!fs::exists(source)) GTEST_SKIP() << "console-cyrillic is not installed";
+  if (!fs::exists(source))
+    GTEST_SKIP() << "console-cyrillic is not installed (./setup test installs it)";
   const std::string dir = test::temp_dir();
   ASSERT_EQ(psf_to_fon(source, dir + "/fon0.fon", false), "");
   EXPECT_EQ(read_bytes(dir + "/fon0.fon"), data_font(0));

@@ -28,18 +28,18 @@ std::vector<std::string> warnings(const Bytes& file) {
 
 TEST(MessageCheck, CountsTheBytesTheEffectsAndTheFontsOfThePlay) {
   const auto r =
-      check(message_of("{font 2}Цена{Шторка}123456789012{Очистка экрана}\n"
-                       "{Шторка}ab{font 3}def{Пауза 1 секунда}ghijk{font 1}"));
+      check(message_of("{font 3}Цена{Шторка}123456789012{Очистка экрана}\n"
+                       "{Шторка}ab{font 4}def{Пауза 1 секунда}ghijk{font 2}"));
   EXPECT_EQ(r.size, 33);
   EXPECT_FALSE(r.too_large);
   EXPECT_EQ(r.effects[23], 2);  // "Шторка"
   EXPECT_EQ(r.effects[0], 1);   // "Очистка экрана"
   EXPECT_EQ(r.effects[5], 0);   // the pause inside a group is a glyph
-  // Font 2 for everything shown: the font code inside the group is not obeyed, and font 1
-  // comes after the last character.
+  // "{font 3}" (fon2.fon) for everything shown: the font code inside the group is not obeyed,
+  // and "{font 2}" comes after the last character.
   EXPECT_EQ(r.fonts, (std::array<bool, 4>{false, false, true, false}));
 
-  // Zero bytes are not part of the message; a message without a font code shows font 0.
+  // Zero bytes are not part of the message; a message without a font code shows the first font.
   const auto z = check(Bytes{'A', 0, 'B', 0});
   EXPECT_EQ(z.size, 2);
   EXPECT_TRUE(z.warnings.empty());
@@ -56,8 +56,8 @@ TEST(MessageCheck, WarnsOfWhatAnOperatorWantsToKnowBeforeSending) {
        {"0: the screen group of \"Шторка\" has 10 bytes before the end of the message"}},
       {"ab{Мерцание}",
        {"2: the screen group of \"Мерцание\" has 0 bytes before the end of the message"}},
-      {"{Ножницы}12{font 1}456789012",
-       {"3: {font 1} in the screen group of \"Ножницы\" at byte 0 is shown as a glyph, not "
+      {"{Ножницы}12{font 2}456789012",
+       {"3: {font 2} in the screen group of \"Ножницы\" at byte 0 is shown as a glyph, not "
         "obeyed"}},
       {"x{Ножницы}{Очистка экрана}{Шторка}3456789012",
        {"2: {Очистка экрана} in the screen group of \"Ножницы\" at byte 1 is shown as a glyph, "
@@ -70,7 +70,7 @@ TEST(MessageCheck, WarnsOfWhatAnOperatorWantsToKnowBeforeSending) {
         "3: {byte 6} is neither a character nor a code: the editor shows a control cell, the "
         "board its glyph"}},
       {"", {"-1: the message is empty: the board will show nothing"}},
-      {"{font 1}{Очистка экрана}{Шторка}Всё в порядке{Пауза 1 секунда}", {}},
+      {"{font 2}{Очистка экрана}{Шторка}Всё в порядке{Пауза 1 секунда}", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -75,7 +75,7 @@ TEST(TextForm, TextsInTheirWrittenFormComeBackAsWritten) {
       "{{x} }}{{{{\n",
       "{byte 4}{byte 6}⌂ ░▒▓ №¤■\n",
       "Край\u00A0{}\n",
-      "{font 0}{font 3}\n{Горизонт. вращение}   Вращение {}\n",
+      "{font 1}{font 4}\n{Горизонт. вращение}   Вращение {}\n",
   };
   for (const char* text : texts) {
     SCOPED_TRACE(text);
@@ -84,7 +84,6 @@ TEST(TextForm, TextsInTheirWrittenFormComeBackAsWritten) {
 }
 
 TEST(TextForm, CodesHaveTheirBytes) {
-  EXPECT_EQ(message_of("{font 0}{font 3}"), (Bytes{17, 20}));
   EXPECT_EQ(message_of("{Очистка экрана}{Случайные точки}{Пауза 1 секунда}"), (Bytes{1, 31, 7}));
   EXPECT_EQ(message_of("{effect 10}{byte 4}{byte 255}{byte 65}"), (Bytes{10, 4, 255, 65}));
   EXPECT_EQ(message_of("А{{б}⌂я"), (Bytes{0x80, '{', 0xA1, '}', 127, 0xEF}));
@@ -92,6 +91,20 @@ TEST(TextForm, CodesHaveTheirBytes) {
   EXPECT_EQ(message_of("a \r\n b{}\n\nc{}"), bytes("a  bc"));
   // A byte order mark from an editor is not a character of the text.
   EXPECT_EQ(message_of("\uFEFFab"), bytes("ab"));
+}
+
+// The fonts go by the numbers the editor's font indicator and F6 show: font 0 (fon0.fon, the
+// font of a message without a font code) is "1". The bytes are those of the message file.
+TEST(TextForm, FontsAreNumberedAsTheEditorShowsThem) {
+  const std::pair<const char*, std::uint8_t> fonts[] = {
+      {"{font 1}", 17}, {"{font 2}", 18}, {"{font 3}", 19}, {"{font 4}", 20}};
+  for (const auto& [text, code] : fonts) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(message_of(text), Bytes{code});
+    EXPECT_EQ(dump(Bytes{code}), std::string(text) + "\n");
+  }
+  EXPECT_EQ(text_form::font_number(0), 1);
+  EXPECT_EQ(text_form::font_number(3), 4);
 }
 
 TEST(TextForm, NamesAreReadIgnoringCaseAndRunsOfSpaces) {
@@ -102,7 +115,7 @@ TEST(TextForm, NamesAreReadIgnoringCaseAndRunsOfSpaces) {
       {"{горизонт.  вращение}", {5}},
       {"{СИМВОЛЫ ВВЕРХ СПРАВА}", {11}},
       {"{Быстрый  вылет  ВЛЕВО}", {23}},
-      {"{FONT 2}{Font  1}", {19, 18}},
+      {"{FONT 2}{Font  1}", {18, 17}},
       {"{EFFECT 22}{Byte 6}{byte 006}", {22, 6, 6}},
   };
   for (const auto& [text, expected] : cases) {
@@ -128,8 +141,9 @@ TEST(TextForm, ErrorsNameTheLineAndColumn) {
       {"ab\tc", 1, 3, "U+0009 is a control character"},
       {"a\x7F", 1, 2, "U+007F is a control character"},
       {"ok \xFF", 1, 4, "not UTF-8"},
-      {"{font 4}", 1, 1, "{font 4}: the fonts are 0 to 3"},
-      {"{font x}", 1, 1, "the fonts are 0 to 3"},
+      {"{font 5}", 1, 1, "{font 5}: the fonts are 1 to 4"},
+      {"{font x}", 1, 1, "the fonts are 1 to 4"},
+      {"{font 0}", 1, 1, "each font number is one higher now"},
       {"{effect 4}", 1, 1, "not an effect code"},
       {"{effect 1000}", 1, 1, "not an effect code"},
       {"{byte 0}", 1, 1, "1 to 255"},
@@ -147,6 +161,28 @@ TEST(TextForm, ErrorsNameTheLineAndColumn) {
   }
   // A message of exactly 5900 bytes is whole.
   EXPECT_EQ(message_of(std::string(5899, 'A') + "{Шторка}").size(), 5900u);
+}
+
+// A mistyped name is answered with the effect it most likely meant; one that is near none, or
+// as near to two, with where the names are listed.
+TEST(TextForm, AnUnknownNameSuggestsTheNearestEffect) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"{Штора}", "unknown name {Штора}; did you mean {Шторка}?"},
+      {"{быстрая набифка}", "did you mean {Быстрая набивка}?"},
+      {"{Дуга в низ}", "did you mean {Дуга вниз}?"},
+      {"{Cимволы вниз слева}", "did you mean {Символы вниз слева}?"},  // a Latin C
+      {"{пауза}", "did you mean {Пауза 1 секунда}?"},
+      {"{Очистка}", "did you mean {Очистка экрана}?"},
+      {"{Пузырь}", "unknown name {Пузырь} (tabloctl effects lists the effects' names)"},
+      {"{Па}", "unknown name {Па} (tabloctl effects"},
+      {"{Привет}", "unknown name {Привет} (tabloctl effects"},
+  };
+  for (const auto& [text, says] : cases) {
+    SCOPED_TRACE(text);
+    const auto r = compose(text);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_NE(r.errors[0].what.find(says), std::string::npos) << r.errors[0].what;
+  }
 }
 
 TEST(TextForm, ReadingGoesOnAfterAnErrorToReportTheNextOnes) {

@@ -16,7 +16,8 @@ class Window : public ::testing::Test {
  protected:
   void SetUp() override {
     const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') GTEST_SKIP() << "no DISPLAY";
+    if (display == nullptr || *display == '\0')
+      GTEST_SKIP() << "no DISPLAY; the test window_under_xvfb runs them under Xvfb";
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // silent beeps
     platform::Options o;
     o.video = platform::Video::sdl;
@@ -102,6 +103,61 @@ TEST_F(Window, ScaleLargerThanTheDesktopIsReducedWithAWarning) {
   EXPECT_NE(said.find("the window is " + std::to_string(fits) + " times 640 x 480"),
             std::string::npos)
       << said;
+}
+
+// A tool's window that shows one place of the screen alone: that place at the window's scale,
+// under the tool's title.
+TEST_F(Window, ShowsOnlyItsPartOfTheScreenUnderItsTitle) {
+  platform::stop();
+  platform::Options o;
+  o.video = platform::Video::sdl;
+  o.scale = 2;
+  o.view = {146, 403, 301, 36};
+  o.title = "ТАБЛО: virtual board /dev/pts/9";
+  platform::start(o);
+  ASSERT_TRUE(platform::open_display());
+  SDL_Window* shown = nullptr;
+  for (Uint32 id = 1; id < 1000 && shown == nullptr; ++id) shown = SDL_GetWindowFromID(id);
+  ASSERT_NE(shown, nullptr);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(shown, &w, &h);
+  EXPECT_EQ(w, 602);
+  EXPECT_EQ(h, 72);
+  EXPECT_STREQ(SDL_GetWindowTitle(shown), "ТАБЛО: virtual board /dev/pts/9");
+}
+
+// A painter draws the part the window shows, from that part's pixels, at the window's scale.
+TEST_F(Window, APainterDrawsThePartAtTheWindowsScale) {
+  platform::stop();
+  static std::vector<std::uint8_t> given;
+  static int given_w, given_h, given_scale;
+  platform::Options o;
+  o.video = platform::Video::sdl;
+  o.scale = 3;
+  o.view = {152, 409, 289, 24};
+  o.painter = [](const std::uint8_t* part, int w, int h, int scale, const platform::PaletteData&,
+                 std::vector<std::uint8_t>& out, platform::PaletteData& colours) {
+    given.assign(part, part + w * h);
+    given_w = w;
+    given_h = h;
+    given_scale = scale;
+    out.assign(static_cast<std::size_t>(w * scale * h * scale), 1);
+    colours = {};
+  };
+  platform::start(o);
+  ASSERT_TRUE(platform::open_display());
+  gfx::screen.pixels[409 * 640 + 152] = 12;              // the part's first pixel
+  gfx::screen.pixels[(409 + 23) * 640 + 152 + 288] = 7;  // its last
+  gfx::screen.pixels[408 * 640 + 152] = 15;              // just above it
+  ++gfx::screen.generation;
+  platform::present();
+  EXPECT_EQ(given_w, 289);
+  EXPECT_EQ(given_h, 24);
+  EXPECT_EQ(given_scale, 3);
+  ASSERT_EQ(given.size(), 289u * 24u);
+  EXPECT_EQ(given.front(), 12);
+  EXPECT_EQ(given.back(), 7);
+  EXPECT_EQ(std::count(given.begin(), given.end(), 15), 0);
 }
 
 TEST(NoWindow, WithoutADisplayTheVideoCheckFails) {

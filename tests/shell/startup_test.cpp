@@ -186,10 +186,14 @@ TEST(CommandLine, HelpPrintsTheOptionsAndBadOptionsAreRefused) {
       {{"tablo", "-h"}, 0, "--keys=SCRIPT", ""},
       // Names with $$$ pasted from the examples must reach the program whole.
       {{"tablo", "--help"}, 0, "tablo 'data/examples/demo.$$$'\n", ""},
-      {{"tablo", "--help"}, 0, "the key table in README.md", ""},
+      {{"tablo", "--help"}, 0, "man tablo", ""},
       {{"tablo", "--version"}, 0, "tablo " TABLO_VERSION "\n", ""},
-      {{"tablo", "--bogus"}, 2, "", "--bogus"},
+      // A bad command line says what is wrong, then how the command line goes.
+      {{"tablo", "--bogus"}, 2, "", "unknown option --bogus\nUsage: tablo [options] [FILE]"},
       {{"tablo", "--scale=0"}, 2, "", "--scale"},
+      {{"tablo", "--scale=0"}, 2, "", "Usage: tablo [options] [FILE]"},
+      {{"tablo", "a.$$$", "b.$$$"}, 2, "", "not also 'b.$$$'\nUsage: tablo [options] [FILE]"},
+      {{"tablo", "--", "a.$$$", "--b"}, 2, "", "not also '--b'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.words[1]);
