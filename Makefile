@@ -2,12 +2,13 @@
 BUILD        ?= build
 BUILD_SAN    ?= build-san
 BUILD_FUZZ   ?= build-fuzz
+BUILD_WEB    ?= build-web
 JOBS         ?= 2
 FUZZ_SECONDS ?= 60
 EXAMPLE      := data/examples/demo.$$$$$$
 CONFIGURE    := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTABLO_WERROR=ON
 
-.PHONY: run test bench fuzz programs build build-san clean
+.PHONY: run test bench fuzz web programs build build-san clean
 
 run: programs
 	./$(BUILD)/tablo '$(EXAMPLE)'
@@ -26,6 +27,12 @@ fuzz:
 	cmake --build $(BUILD_FUZZ) -j$(JOBS) --target fuzz
 	./scripts/fuzz.sh $(BUILD_FUZZ) $(FUZZ_SECONDS)
 
+# The editor as a web page: a folder of static files, $(BUILD_WEB)/web.
+web:
+	./scripts/setup.sh web
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(BUILD_WEB) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTABLO_WERROR=ON
+	NODE_PATH=/usr/share/nodejs cmake --build $(BUILD_WEB) -j$(JOBS)
+
 # Only what running needs: the two programs.
 programs:
 	./scripts/setup.sh run
@@ -43,4 +50,4 @@ build-san:
 	cmake --build $(BUILD_SAN) -j$(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_WEB)

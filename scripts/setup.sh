@@ -4,6 +4,7 @@
 #   run   building and running the two programs (make run)
 #   test  that, and the tests, the sanitizer build and the benchmarks (make test, make bench)
 #   fuzz  that of run, and clang's fuzzing runtime (make fuzz)
+#   web   the browser's build (make web): emscripten, and cmake and ninja to drive it
 set -eu
 run=(clang cmake ninja-build make pkg-config libsdl2-dev libpng-dev libgif-dev)
 test=(
@@ -15,12 +16,14 @@ test=(
   libgl1-mesa-dri  # the window tests draw through the GL drivers most desktops have
 )
 fuzz=("${run[@]}" libclang-rt-dev)
+web=(cmake ninja-build make emscripten)
 set_name=${1:-}
 case "$set_name" in
   run) packages=("${run[@]}") ;;
   test) packages=("${test[@]}") ;;
   fuzz) packages=("${fuzz[@]}") ;;
-  *) echo "usage: $0 run|test|fuzz" >&2; exit 2 ;;
+  web) packages=("${web[@]}") ;;
+  *) echo "usage: $0 run|test|fuzz|web" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do
