@@ -13,9 +13,10 @@ CONFIGURE    := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=
 run: programs
 	./$(BUILD)/tablo '$(EXAMPLE)'
 
-test: build build-san
+test: build build-san web
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	cd $(BUILD_SAN) && ctest --output-on-failure -j$(JOBS)
+	./scripts/browser_tests.sh $(BUILD_WEB) $(BUILD)
 
 bench: build
 	./scripts/bench.sh $(BUILD)

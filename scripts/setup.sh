@@ -5,6 +5,7 @@
 #   test  that, and the tests, the sanitizer build and the benchmarks (make test, make bench)
 #   fuzz  that of run, and clang's fuzzing runtime (make fuzz)
 #   web   the browser's build (make web): emscripten, and cmake and ninja to drive it
+#   browser  the browser tests: Chromium, npm for their harness, ImageMagick to read pictures
 set -eu
 run=(clang cmake ninja-build make pkg-config libsdl2-dev libpng-dev libgif-dev)
 test=(
@@ -17,13 +18,17 @@ test=(
 )
 fuzz=("${run[@]}" libclang-rt-dev)
 web=(cmake ninja-build make emscripten)
+browser=(chromium imagemagick)
+# A Node.js from elsewhere (NodeSource's) brings its own npm, which Debian's would conflict with.
+command -v npm >/dev/null || browser+=(npm)
 set_name=${1:-}
 case "$set_name" in
   run) packages=("${run[@]}") ;;
   test) packages=("${test[@]}") ;;
   fuzz) packages=("${fuzz[@]}") ;;
   web) packages=("${web[@]}") ;;
-  *) echo "usage: $0 run|test|fuzz|web" >&2; exit 2 ;;
+  browser) packages=("${browser[@]}") ;;
+  *) echo "usage: $0 run|test|fuzz|web|browser" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do
