@@ -8,8 +8,8 @@
 # the picture writers.
 set(platform_SOURCES
   clock.cpp console.cpp cp866.cpp files.cpp key_script.cpp options.cpp present.cpp process.cpp
-  recorder.cpp run.cpp serial.cpp video.cpp
-  web/capture.cpp web/dom_keys.cpp web/speaker.cpp web/window.cpp)
+  recorder.cpp run.cpp video.cpp
+  web/capture.cpp web/dom_keys.cpp web/serial.cpp web/speaker.cpp web/window.cpp)
 # tabloctl and its tools are not part of the page.
 set(app_SOURCES "")
 

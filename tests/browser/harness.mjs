@@ -9,6 +9,7 @@ import puppeteer from 'puppeteer-core';
 
 export const WEB_DIR = process.env.TABLO_WEB_DIR;
 export const TABLO = process.env.TABLO_EXE;
+export const TABLOCTL = path.join(path.dirname(TABLO ?? '.'), 'tabloctl');
 export const DATA_DIR = process.env.TABLO_DATA_DIR_SOURCE;
 
 const TYPES = {
@@ -64,12 +65,18 @@ export async function launch() {
 }
 
 // Opens the page and waits until the program waits for a key with nothing more to do.
-export async function open(browser, url) {
+export async function open(browser, url, beforeLoad = null) {
   const page = await browser.newPage();
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  const said = [];
+  page.on('console', (m) => {
+    said.push(m.text());
+    if (m.type() === 'error') errors.push(m.text());
+  });
   page.errors = errors;
+  page.said = said;
   await page.setViewport({width: 700, height: 560});
   await page.goto(url);
   await idle(page);
@@ -155,9 +162,9 @@ export function fileRgb(file) {
 }
 
 // The native program's screen after a key script, headless, as RGB bytes.
-export function nativeScreen(keys, dir) {
+export function nativeScreen(keys, dir, options = []) {
   const shot = path.join(dir, `shot-${Math.random().toString(36).slice(2)}.png`);
-  execFileSync(TABLO, ['--video=headless', `--keys=${keys}`, `--screenshot=${shot}`],
+  execFileSync(TABLO, ['--video=headless', `--keys=${keys}`, `--screenshot=${shot}`, ...options],
                {cwd: dir, env: {...process.env, TABLO_DATA_DIR: DATA_DIR}});
   return fileRgb(shot);
 }
