@@ -5,7 +5,8 @@
 #   test  that, and the tests, the sanitizer build and the benchmarks (make test, make bench)
 #   fuzz  that of run, and clang's fuzzing runtime (make fuzz)
 #   web   the browser's build (make web): emscripten, and cmake and ninja to drive it
-#   browser  the browser tests: Chromium, npm for their harness, ImageMagick to read pictures
+#   browser  the browser tests: Chromium, npm for their harness, ImageMagick to read pictures,
+#            websockify to bridge the page to a virtual board
 set -eu
 run=(clang cmake ninja-build make pkg-config libsdl2-dev libpng-dev libgif-dev)
 test=(
@@ -18,7 +19,7 @@ test=(
 )
 fuzz=("${run[@]}" libclang-rt-dev)
 web=(cmake ninja-build make emscripten)
-browser=(chromium imagemagick)
+browser=(chromium imagemagick websockify)
 # A Node.js from elsewhere (NodeSource's) brings its own npm, which Debian's would conflict with.
 command -v npm >/dev/null || browser+=(npm)
 set_name=${1:-}

@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict';
 import {spawn} from 'node:child_process';
 import {copyFileSync, readFileSync} from 'node:fs';
+import net from 'node:net';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 
@@ -88,5 +89,68 @@ test('a silent board, and a chooser closed without a port, give the no-answer bo
                 page.said.join('\n'));
     }
     await page.close();
+  }
+});
+
+// A free port of this machine, for a program that cannot say which one it took.
+function freePort() {
+  return new Promise((resolve) => {
+    const probe = net.createServer();
+    probe.listen(0, '127.0.0.1', () => {
+      const {port} = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+// A virtual board on TCP with its message in `store`, behind websockify: {url, stop}.
+async function boardBehindBridge(store) {
+  const board = spawn(h.TABLOCTL, ['board', '--listen=127.0.0.1:0', `--store=${store}`],
+                      {stdio: ['pipe', 'pipe', 'inherit']});
+  const tcp = await new Promise((resolve) => {
+    board.stdout.once('data', (d) => resolve(d.toString().split('\n')[0].trim()));
+  });
+  const port = await freePort();
+  const bridge = spawn('websockify', [`127.0.0.1:${port}`, tcp.replace('tcp://', '')],
+                       {stdio: 'ignore'});
+  // Ready once it takes connections.
+  for (let i = 0; i < 100; ++i) {
+    const up = await new Promise((resolve) => {
+      const s = net.connect(port, '127.0.0.1', () => { s.destroy(); resolve(true); });
+      s.on('error', () => resolve(false));
+    });
+    if (up) break;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  return {
+    url: `ws://127.0.0.1:${port}`,
+    stop() {
+      bridge.kill();
+      board.stdin.end();
+      board.kill();
+    },
+  };
+}
+
+test('F3 and reading the board through websockify to a virtual board', async () => {
+  const store = path.join(scratch, 'board.$$$');
+  const board = await boardBehindBridge(store);
+  try {
+    const page = await h.open(chromium.browser, `${server.url}?com1=${board.url}`);
+    await h.press(page, [...typed, ...f3]);
+    await h.idle(page);
+    assert.deepEqual(readFileSync(store), Buffer.from('Hi'), 'the board keeps the message');
+
+    // The message emptied ("Новый"), then read back from the board ("Читать из табло").
+    const script = '<F2>Hi<Esc><F3>5081<Esc><F1><Enter><F1><Down><Down><Down><Down><Down><Enter>';
+    await h.press(page, [K.Esc, K.F1, K.Enter, K.F1, K.Down, K.Down, K.Down, K.Down, K.Down,
+                         K.Enter]);
+    await h.idle(page);
+    assert.equal(h.firstDifference(await h.canvasRgb(page), await nativeAfterSending(script, [])),
+                 null);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  } finally {
+    board.stop();
   }
 });
