@@ -18,8 +18,8 @@ test: build build-san web
 	cd $(BUILD_SAN) && ctest --output-on-failure -j$(JOBS)
 	./scripts/browser_tests.sh $(BUILD_WEB) $(BUILD)
 
-bench: build
-	./scripts/bench.sh $(BUILD)
+bench: build web
+	./scripts/bench.sh $(BUILD) $(BUILD_WEB)
 
 # Each fuzz target for FUZZ_SECONDS, with AddressSanitizer and UBSan.
 fuzz:

@@ -31,6 +31,8 @@
     keys: [],  // key events waiting for the program
     wake: null,  // ends the program's wait early
     waitingForKey: false,
+    keyAt: 0,  // when the last key was pressed, and the screen last shown (performance.now())
+    shownAt: 0,
     audio: null,
     scale: 0,
     pendingSync: null,
@@ -224,6 +226,7 @@
     startAudio();
     if (modifiersAlone.has(e.key)) return;
     e.preventDefault();
+    page.keyAt = performance.now();
     page.keys.push({
       code: e.code, key: e.key, ctrl: e.ctrlKey, alt: e.altKey, shift: e.shiftKey,
       altgraph: e.getModifierState('AltGraph'),

@@ -39,6 +39,7 @@ EM_JS(void, tablo_page_show, (const std::uint8_t* rgba), {
   page.image.data.set(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4));
   page.context.putImageData(page.image, 0, 0);
   page.frames = (page.frames || 0) + 1;
+  page.shownAt = performance.now();
 });
 
 // The oldest key pressed: its code and key into the buffers, its modifiers as the answer
