@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the direction of every dependency in src/: a file includes only headers of its own
 # folder and of the folders below it, in the order of TABLO_LAYERS in CMakeLists.txt; and only
-# platform/ includes SDL or the headers that reach the process and the file system.
+# platform/ includes SDL, the browser's emscripten headers or the headers that reach the process
+# and the file system.
 # Prints each offending line and fails when there is one.
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -15,7 +16,7 @@ rank() {
 }
 
 # Headers that touch the process or the file system: the platform layer's alone.
-system_only='SDL|filesystem|csignal|signal\.h|unistd\.h|dirent\.h|sys/[a-z_]+\.h|fcntl\.h|termios\.h'
+system_only='SDL|emscripten|filesystem|csignal|signal\.h|unistd\.h|dirent\.h|sys/[a-z_]+\.h|fcntl\.h|termios\.h'
 
 status=0
 cd "$root/src"

@@ -340,6 +340,7 @@
 
   window.Module = {
     arguments: args,
+    thisProgram: 'tablo',
     page,
     preRun: [() => {
       if (config.access_code !== undefined) ENV.TABLO_ACCESS_CODE = String(config.access_code);
