@@ -36,7 +36,7 @@ target_compile_definitions(tablo_platform PRIVATE
 target_compile_definitions(tablo_shell PUBLIC TABLO_VERSION="${PROJECT_VERSION}")
 
 set(TABLO_WEB_OUT ${CMAKE_BINARY_DIR}/web)
-add_executable(tablo src/app/tablo.cpp)
+add_executable(tablo src/app/tablo_web.cpp)
 target_link_libraries(tablo PRIVATE ${below})
 set_target_properties(tablo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TABLO_WEB_OUT} SUFFIX ".js")
 target_link_options(tablo PRIVATE

@@ -338,6 +338,15 @@
     page.exitText = text;
   }
 
+  // The program's end unwinds it with emscripten's ExitStatus, which reaches the page from
+  // inside the wait it ended in; the end itself is told by onExit.
+  const endOfProgram = (e) => {
+    const what = e.reason ?? e.error;
+    if (what && what.name === 'ExitStatus') e.preventDefault();
+  };
+  window.addEventListener('unhandledrejection', endOfProgram);
+  window.addEventListener('error', endOfProgram);
+
   window.Module = {
     arguments: args,
     thisProgram: 'tablo',

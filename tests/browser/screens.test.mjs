@@ -98,3 +98,13 @@ test('screens after keys are the native ones', async () => {
   assert.deepEqual(page.errors, []);
   await page.close();
 });
+
+test('Alt-X ends the program, and the page says so', async () => {
+  const page = await h.open(chromium.browser, server.url);
+  await h.press(page, [{code: 'KeyX', key: 'x', alt: true}]);
+  await page.waitForFunction(() => Module.page.exitCode !== undefined, {timeout: 10000});
+  assert.equal(await page.evaluate(() => Module.page.exitCode), 0);
+  assert.equal(await page.$eval('#ended', (e) => e.hidden), false);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
