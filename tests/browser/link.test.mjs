@@ -54,7 +54,10 @@ test('F3 sends through the Web Serial port as to the board', async () => {
                                 flowControl: 'none'});
   assert.deepEqual(log.signals, {dataTerminalReady: true, requestToSend: true});
   assert.deepEqual(log.written.map((w) => w.byte), [0xCC, 0xCC, 0x24, 0x48, 0x69, 0x00]);
-  // The board is given half a second after its answer before the message comes.
+  // The line settles twice 200 ms before the command; the board is given half a second after
+  // its answer before the message comes.
+  const settle = log.written[0].at - log.openedAt;
+  assert.ok(settle >= 400 && settle < 600, `the pauses before the command: ${settle} ms`);
   const pause = log.written[3].at - log.written[2].at;
   assert.ok(pause >= 500 && pause < 700, `the pause before the message: ${pause} ms`);
   assert.equal(h.firstDifference(await h.canvasRgb(page),

@@ -5,7 +5,7 @@
 //   silent  takes every byte and never answers
 //   refused the operator closes the browser's chooser without a port
 (() => {
-  const log = {mode: 'board', message: [], requested: 0, opened: null, signals: null,
+  const log = {mode: 'board', message: [], requested: 0, opened: null, openedAt: 0, signals: null,
                written: [], closed: 0};
   window.standIn = log;
   let receiver = null;
@@ -13,6 +13,7 @@
   const port = {
     async open(options) {
       log.opened = options;
+      log.openedAt = performance.now();
       port.readable = new ReadableStream({start(c) { receiver = c; }});
       port.writable = new WritableStream({
         write(chunk) {
