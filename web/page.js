@@ -157,17 +157,35 @@
     });
   }
 
+  // A port the browser already lets the page use, so that no chooser is needed: the one chosen
+  // for this COM port before (the same adapter), or the only one there is (a kiosk whose policy
+  // allows the port).
+  async function grantedPort(name) {
+    const ports = await navigator.serial.getPorts();
+    const before = JSON.parse(localStorage.getItem(`tablo.port.${name}`) ?? 'null');
+    const same = (port) => {
+      const info = port.getInfo();
+      return info.usbVendorId === before.usbVendorId && info.usbProductId === before.usbProductId;
+    };
+    if (before) {
+      const found = ports.find(same);
+      if (found) return found;
+    }
+    return ports.length === 1 ? ports[0] : null;
+  }
+
   async function openSerial(name) {
     if (!navigator.serial) throw new Error('this browser has no Web Serial (Chrome and Edge have)');
-    let port = lines.chosen.get(name);
+    let port = lines.chosen.get(name) ?? await grantedPort(name);
     if (!port) {
       try {
         port = await navigator.serial.requestPort();
       } catch (e) {
         throw new Error(`no serial port chosen (${e.message})`);
       }
-      lines.chosen.set(name, port);
+      localStorage.setItem(`tablo.port.${name}`, JSON.stringify(port.getInfo()));
     }
+    lines.chosen.set(name, port);
     const opened = port.open({baudRate: 9600, dataBits: 8, parity: 'none', stopBits: 1,
                               flowControl: 'none'});
     const late = sleep(LINE_WAIT_MS).then(() => { throw new Error('the port did not open'); });

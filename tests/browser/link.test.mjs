@@ -63,10 +63,17 @@ test('F3 sends through the Web Serial port as to the board', async () => {
   assert.equal(h.firstDifference(await h.canvasRgb(page),
                                  await nativeAfterSending('<F2>Hi<Esc><F3>5081', [])), null);
 
-  // The port chosen is kept: the next F3 does not ask again.
+  // The port chosen is kept: the next F3 does not ask again, nor one after a reload.
   await h.press(page, [K.Esc, ...f3]);
   await h.idle(page);
   assert.equal(await page.evaluate(() => window.standIn.requested), 1);
+  await page.reload();
+  await h.idle(page);
+  await h.press(page, [...typed, ...f3]);
+  await h.idle(page);
+  const again = await page.evaluate(() => window.standIn);
+  assert.equal(again.requested, 0, 'no chooser after the reload');
+  assert.deepEqual(again.written.map((w) => w.byte), [0xCC, 0xCC, 0x24, 0x48, 0x69, 0x00]);
   assert.deepEqual(page.errors, []);
   await page.close();
 });

@@ -30,16 +30,18 @@
     },
     async setSignals(signals) { log.signals = {...log.signals, ...signals}; },
     async close() { log.closed += 1; },
-    getInfo() { return {}; },
+    getInfo() { return {usbVendorId: 0x0403, usbProductId: 0x6001}; },
   };
   const serial = {
+    // The browser remembers a port the operator once allowed, also over a reload.
     async requestPort() {
       log.requested += 1;
       if (log.mode === 'refused') throw new DOMException('No port selected by the user.',
                                                          'NotFoundError');
+      sessionStorage.setItem('standIn.allowed', '1');
       return port;
     },
-    async getPorts() { return []; },
+    async getPorts() { return sessionStorage.getItem('standIn.allowed') ? [port] : []; },
   };
   Object.defineProperty(Navigator.prototype, 'serial', {get: () => serial, configurable: true});
 })();
