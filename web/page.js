@@ -91,7 +91,10 @@
     }
     page.pendingSync = new Promise((resolve) => {
       FS.syncfs(false, (err) => {
-        if (err) console.error('the messages could not be stored in the browser:', err);
+        if (err) {
+          console.error('the messages could not be stored in the browser:', err);
+          note.textContent = 'Сообщения не удалось сохранить в браузере (см. консоль)';
+        }
         resolve();
       });
     }).then(() => {
@@ -182,6 +185,22 @@
     box.textContent = text;
     box.hidden = false;
     page.exitText = text;
+  }
+
+  // The stored messages are one copy in each tab, written back whole: two tabs would undo each
+  // other's files. The page runs in one tab of the browser at a time; another waits a little
+  // for a reload's old page to go, then says so.
+  if (navigator.locks) {
+    const alone = await new Promise((resolve) => {
+      navigator.locks.request('tablo-messages', {signal: AbortSignal.timeout(3000)}, () => {
+        resolve(true);
+        return new Promise(() => {});  // held while the page is open
+      }).catch(() => resolve(false));
+    });
+    if (!alone) {
+      ended('ТАБЛО уже открыт в другой вкладке этого браузера. Закройте её и обновите страницу.');
+      return;
+    }
   }
 
   // The program's end unwinds it with emscripten's ExitStatus, which reaches the page from

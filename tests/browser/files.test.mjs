@@ -89,3 +89,14 @@ test('a file is brought in from the computer and taken out byte for byte', async
   assert.deepEqual((await stored(page, 'up.$$$'))?.bytes, Array.from(bytes), 'kept');
   await page.close();
 });
+
+test('a second tab of the page does not start, so the tabs cannot undo each other\'s files',
+     async () => {
+  const first = await h.open(chromium.browser, server.url);
+  const second = await chromium.browser.newPage();
+  await second.goto(server.url);
+  await second.waitForFunction(() => !document.getElementById('ended').hidden, {timeout: 10000});
+  assert.equal(await second.evaluate(() => window.Module), undefined, 'no program there');
+  await second.close();
+  await first.close();
+});
