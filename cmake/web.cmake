@@ -1,33 +1,6 @@
-# The browser's build: the editor as a folder of static files (web/ of the build directory): the
-# page and its script from web/ of the source tree, the program's script and WebAssembly module,
-# and its data files packed beside them. The platform layer is the page's: the screen in a
-# canvas, the page's keys, Web Audio, files kept in the browser.
-
-# What the native platform layer has that needs nothing of the system's but what the browser's
-# C library gives; the page's own files in place of the window, the speaker, the key map and
-# the picture writers.
-set(platform_SOURCES
-  clock.cpp console.cpp cp866.cpp files.cpp key_script.cpp options.cpp present.cpp process.cpp
-  recorder.cpp run.cpp video.cpp
-  web/capture.cpp web/dom_keys.cpp web/serial.cpp web/speaker.cpp web/window.cpp)
-# tabloctl and its tools are not part of the page.
-set(app_SOURCES "")
-
-# Exceptions unwind the program to its end; every wait of the program yields to the page.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
-
-set(below "")
-foreach(layer ${TABLO_LAYERS})
-  if(NOT ${layer}_SOURCES)
-    continue()
-  endif()
-  list(TRANSFORM ${layer}_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/src/${layer}/)
-  add_library(tablo_${layer} STATIC ${${layer}_SOURCES})
-  target_include_directories(tablo_${layer} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(tablo_${layer} PUBLIC ${below})
-  set(below tablo_${layer})
-endforeach()
+# The browser's build, its output: the editor as a folder of static files (web/ of the build
+# directory): the page and its scripts from web/ of the source tree, the program's script and
+# WebAssembly module, and its data files packed beside them.
 
 # The data files are packed at /data of the page's file system; the program has no file of its
 # own to find them from, so its data directory is named as it is.
