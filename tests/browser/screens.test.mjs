@@ -108,3 +108,40 @@ test('Alt-X ends the program, and the page says so', async () => {
   assert.deepEqual(page.errors, []);
   await page.close();
 });
+
+test('a key of the main screen beeps: a 1 kHz square tone of 80 ms', async () => {
+  const listen = () => {
+    window.tones = [];
+    const create = AudioContext.prototype.createOscillator;
+    AudioContext.prototype.createOscillator = function () {
+      const tone = create.call(this);
+      const heard = {};
+      window.tones.push(heard);
+      const start = tone.start.bind(tone);
+      const stop = tone.stop.bind(tone);
+      tone.start = (at) => {
+        Object.assign(heard, {type: tone.type, hz: tone.frequency.value, at});
+        start(at);
+      };
+      tone.stop = (at) => {
+        heard.length = at - heard.at;
+        stop(at);
+      };
+      return tone;
+    };
+  };
+  const page = await h.open(chromium.browser, server.url, listen);
+  // F4 shows its button pressed with a beep, then the modem notice; a key closes it.
+  await h.press(page, [{code: 'F4', key: 'F4'}, h.KEY.Esc]);
+  await h.idle(page);
+  const tones = await page.evaluate(() => window.tones);
+  assert.ok(tones.length >= 1, 'a beep');
+  for (const t of tones) {
+    assert.equal(t.type, 'square');
+    assert.equal(t.hz, 1000);
+    assert.ok(Math.abs(t.length - 0.08) < 1e-6, `${t.length} s`);
+  }
+  // Beeps asked for together sound one after another, 100 ms apart.
+  for (let i = 1; i < tones.length; ++i) assert.ok(tones[i].at - tones[i - 1].at >= 0.1 - 1e-6);
+  await page.close();
+});
