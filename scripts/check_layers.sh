@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the direction of every dependency in src/: a file includes only headers of its own
 # folder and of the folders below it, in the order of TABLO_LAYERS in CMakeLists.txt; and only
-# platform/ reaches the operating system: outside it no file includes SDL or the headers of the
+# platform/ reaches the operating system: outside it no file includes SDL, the browser's
+# emscripten headers or the headers of the
 # process and the file system, and no code (comments and string literals aside) names what
 # opens files, reads the environment, talks to sockets or terminals, handles signals or asks
 # for the program's name. Writing to the standard output and error streams is allowed
@@ -21,7 +22,7 @@ rank() {
 }
 
 # Headers that touch the process or the file system: the platform layer's alone.
-system_only='SDL|filesystem|fstream|csignal|signal\.h|unistd\.h|dirent\.h|sys/[a-z_]+\.h|fcntl\.h|termios\.h'
+system_only='SDL|emscripten|filesystem|fstream|csignal|signal\.h|unistd\.h|dirent\.h|sys/[a-z_]+\.h|fcntl\.h|termios\.h'
 
 # The names of the system's calls and types that only platform/ may use, as Perl patterns; the
 # check reads the code with its comments and string literals blanked out.

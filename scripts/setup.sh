@@ -8,6 +8,9 @@
 #   run   building and running the two programs (./setup, make run)
 #   test  that, and the tests, the sanitizer build and the benchmarks (make test, make bench)
 #   fuzz  that of run, and clang's fuzzing runtime (make fuzz)
+#   web   the browser's build (make web): emscripten, and cmake and ninja to drive it
+#   browser  the browser tests: Chromium, npm for their harness, ImageMagick to read pictures,
+#            websockify to bridge the page to a virtual board
 set -eu
 run=(clang cmake ninja-build make pkg-config libsdl2-dev libpng-dev libgif-dev)
 test=(
@@ -22,9 +25,13 @@ test=(
   console-cyrillic  # the PC fonts the board fonts were made from, compared by a test
 )
 fuzz=("${run[@]}" libclang-rt-dev)
+web=(cmake ninja-build make emscripten)
+browser=(chromium imagemagick websockify)
+# A Node.js from elsewhere (NodeSource's) brings its own npm, which Debian's would conflict with.
+command -v npm >/dev/null || browser+=(npm)
 
 usage() {
-  echo "usage: $0 [--list | --dry-run] run|test|fuzz" >&2
+  echo "usage: $0 [--list | --dry-run] run|test|fuzz|web|browser" >&2
   exit 2
 }
 mode=install
@@ -38,6 +45,8 @@ case "$set_name" in
   run) packages=("${run[@]}") ;;
   test) packages=("${test[@]}") ;;
   fuzz) packages=("${fuzz[@]}") ;;
+  web) packages=("${web[@]}") ;;
+  browser) packages=("${browser[@]}") ;;
   *) usage ;;
 esac
 if [ "$mode" = list ]; then

@@ -1,0 +1,166 @@
+// The board link from the page: F3 through a Web Serial port (a stand-in object), with the
+// port's settings, the exact bytes and pauses, and the boxes the native program shows.
+import assert from 'node:assert/strict';
+import {spawn} from 'node:child_process';
+import {copyFileSync, readFileSync} from 'node:fs';
+import net from 'node:net';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+
+import * as h from './harness.mjs';
+
+let server;
+let chromium;
+let scratch;
+const standIn = readFileSync(new URL('./stand_in_serial.js', import.meta.url), 'utf8');
+
+before(async () => {
+  server = await h.serve(h.WEB_DIR);
+  chromium = await h.launch();
+  scratch = h.scratchDir();
+  copyFileSync(path.join(h.DATA_DIR, 'examples', 'demo.$$$'), path.join(scratch, 'demo.$$$'));
+});
+after(async () => {
+  await chromium?.close();
+  server?.close();
+});
+
+const K = h.KEY;
+const typed = [K.F2, ...h.latin('Hi'), K.Esc];
+const f3 = [{code: 'F3', key: 'F3'}, ...h.latin('5081')];
+
+// The native program's screen after sending to a virtual board on a pseudo-terminal.
+async function nativeAfterSending(script, boardOptions) {
+  const board = spawn(h.TABLOCTL, ['board', '--pty', ...boardOptions],
+                      {stdio: ['pipe', 'pipe', 'inherit']});
+  const device = await new Promise((resolve) => {
+    board.stdout.once('data', (d) => resolve(d.toString().split('\n')[0].trim()));
+  });
+  try {
+    return h.nativeScreen(script, scratch, [`--com1=${device}`]);
+  } finally {
+    board.stdin.end();
+    board.kill();
+  }
+}
+
+test('F3 sends through the Web Serial port as to the board', async () => {
+  const page = await h.open(chromium.browser, server.url, standIn);
+  await h.press(page, [...typed, ...f3]);
+  await h.idle(page);
+  const log = await page.evaluate(() => window.standIn);
+  assert.equal(log.requested, 1, 'the chooser asked once');
+  assert.deepEqual(log.opened, {baudRate: 9600, dataBits: 8, parity: 'none', stopBits: 1,
+                                flowControl: 'none'});
+  assert.deepEqual(log.signals, {dataTerminalReady: true, requestToSend: true});
+  assert.deepEqual(log.written.map((w) => w.byte), [0xCC, 0xCC, 0x24, 0x48, 0x69, 0x00]);
+  // The line settles twice 200 ms before the command; the board is given half a second after
+  // its answer before the message comes.
+  const settle = log.written[0].at - log.openedAt;
+  assert.ok(settle >= 400 && settle < 600, `the pauses before the command: ${settle} ms`);
+  const pause = log.written[3].at - log.written[2].at;
+  assert.ok(pause >= 500 && pause < 700, `the pause before the message: ${pause} ms`);
+  assert.equal(h.firstDifference(await h.canvasRgb(page),
+                                 await nativeAfterSending('<F2>Hi<Esc><F3>5081', [])), null);
+
+  // The port chosen is kept: the next F3 does not ask again, nor one after a reload.
+  await h.press(page, [K.Esc, ...f3]);
+  await h.idle(page);
+  assert.equal(await page.evaluate(() => window.standIn.requested), 1);
+  await page.reload();
+  await h.idle(page);
+  await h.press(page, [...typed, ...f3]);
+  await h.idle(page);
+  const again = await page.evaluate(() => window.standIn);
+  assert.equal(again.requested, 0, 'no chooser after the reload');
+  assert.deepEqual(again.written.map((w) => w.byte), [0xCC, 0xCC, 0x24, 0x48, 0x69, 0x00]);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('a silent board, and a chooser closed without a port, give the no-answer box', async () => {
+  const expected = await nativeAfterSending('<F2>Hi<Esc><F3>5081', ['--fault=silent']);
+  for (const mode of ['silent', 'refused']) {
+    const page = await h.open(chromium.browser, server.url, standIn);
+    await page.evaluate((m) => { window.standIn.mode = m; }, mode);
+    await h.press(page, typed);
+    await h.idle(page);
+    const start = Date.now();
+    await h.press(page, f3);
+    await h.idle(page, 10000);
+    const took = Date.now() - start;
+    assert.equal(h.firstDifference(await h.canvasRgb(page), expected), null, mode);
+    if (mode === 'silent') {
+      // The wait for the answer has its bound: 3 s after the command, not more.
+      assert.ok(took >= 3000 && took < 5000, `${mode}: the box after ${took} ms`);
+    } else {
+      assert.ok(took < 2500, `${mode}: the box after ${took} ms`);
+      assert.ok(page.said.some((t) => t.includes('COM1') && t.includes('no serial port chosen')),
+                page.said.join('\n'));
+    }
+    await page.close();
+  }
+});
+
+// A free port of this machine, for a program that cannot say which one it took.
+function freePort() {
+  return new Promise((resolve) => {
+    const probe = net.createServer();
+    probe.listen(0, '127.0.0.1', () => {
+      const {port} = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+// A virtual board on TCP with its message in `store`, behind websockify: {url, stop}.
+async function boardBehindBridge(store) {
+  const board = spawn(h.TABLOCTL, ['board', '--listen=127.0.0.1:0', `--store=${store}`],
+                      {stdio: ['pipe', 'pipe', 'inherit']});
+  const tcp = await new Promise((resolve) => {
+    board.stdout.once('data', (d) => resolve(d.toString().split('\n')[0].trim()));
+  });
+  const port = await freePort();
+  const bridge = spawn('websockify', [`127.0.0.1:${port}`, tcp.replace('tcp://', '')],
+                       {stdio: 'ignore'});
+  // Ready once it takes connections.
+  for (let i = 0; i < 100; ++i) {
+    const up = await new Promise((resolve) => {
+      const s = net.connect(port, '127.0.0.1', () => { s.destroy(); resolve(true); });
+      s.on('error', () => resolve(false));
+    });
+    if (up) break;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  return {
+    url: `ws://127.0.0.1:${port}`,
+    stop() {
+      bridge.kill();
+      board.stdin.end();
+      board.kill();
+    },
+  };
+}
+
+test('F3 and reading the board through websockify to a virtual board', async () => {
+  const store = path.join(scratch, 'board.$$$');
+  const board = await boardBehindBridge(store);
+  try {
+    const page = await h.open(chromium.browser, `${server.url}?com1=${board.url}`);
+    await h.press(page, [...typed, ...f3]);
+    await h.idle(page);
+    assert.deepEqual(readFileSync(store), Buffer.from('Hi'), 'the board keeps the message');
+
+    // The message emptied ("Новый"), then read back from the board ("Читать из табло").
+    const script = '<F2>Hi<Esc><F3>5081<Esc><F1><Enter><F1><Down><Down><Down><Down><Down><Enter>';
+    await h.press(page, [K.Esc, K.F1, K.Enter, K.F1, K.Down, K.Down, K.Down, K.Down, K.Down,
+                         K.Enter]);
+    await h.idle(page);
+    assert.equal(h.firstDifference(await h.canvasRgb(page), await nativeAfterSending(script, [])),
+                 null);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  } finally {
+    board.stop();
+  }
+});
