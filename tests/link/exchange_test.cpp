@@ -367,6 +367,9 @@ TEST_F(Exchange, ASecondProgramOnTheDeviceIsRefusedAtOnce) {
   EXPECT_FALSE(run("5081", board.device(), send));
   EXPECT_TRUE(shows_text(206, 157, " Данные записаны в ТАБЛО"_cp, 0, 2));
   EXPECT_EQ(board.heard_bytes(6), (Bytes{0xCC, 0xCC, 0x24, 'H', 'I', 0}));
+  // Between exchanges the editor keeps the device open but lets other programs have it.
+  platform::SerialLine after;
+  EXPECT_TRUE(after.open(board.device(), 1000)) << after.error();
 }
 
 // A device server restarted, a USB adapter pulled out and put back: the device kept open from
