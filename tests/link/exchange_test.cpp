@@ -229,7 +229,9 @@ TEST_F(Exchange, WrongReplyByteIsADataError) {
     message("HELLO");
     const Bytes kept = buffer();
 
-    EXPECT_FALSE(run("5081", board.device(), send));
+    // The board's own timing once, the short one where only the order of bytes counts.
+    const Timing& timing = &reply == &replies[0] ? kBoardTiming : kQuick;
+    EXPECT_FALSE(run("5081", board.device(), send, timing));
     EXPECT_TRUE(shows_data_error());
     EXPECT_EQ(platform::beep_count(), 5);
     platform::stop();
