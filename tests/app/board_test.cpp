@@ -41,7 +41,7 @@ using Args = std::vector<std::string>;
 using Steady = std::chrono::steady_clock;
 
 // Where only the order of events counts: the board's pauses and waits, shortened.
-constexpr Timing kQuick = {.settle_ms = 20, .message_ms = 50, .wait_ms = 300, .whole_ms = 1500};
+constexpr Timing kQuick = {.settle_ms = 20, .message_ms = 50, .wait_ms = 150, .whole_ms = 1500};
 
 std::string read_text(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -541,7 +541,9 @@ TEST_F(BoardTool, TheBoardAsAServiceServesEveryCallerInTurn) {
     const std::uint8_t junk[] = {0x01, 0xCC, 0xCC, 0x24, 'J', 'U', 'N', 'K'};
     ASSERT_EQ(::send(garbage, junk, sizeof junk, 0), static_cast<ssize_t>(sizeof junk));
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  // The sender's reply is due 3 s after its command, which follows its pauses (0.4 s); the
+  // board gives the silent connection up 3 s after its garbage: a little apart is enough.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(tabloctl("send 'msg.$$$' --code-file=code --port=" + board.device()), 0) << err_;
   for (int i = 0; i < 100 && test::read_bytes(dir_ + "/board.$$$") != message_; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
