@@ -2,6 +2,7 @@
 // program sees them, bytes both ways, the bound of every wait, devices that cannot be used.
 #include "platform/serial.h"
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -278,6 +280,30 @@ TEST(SerialLine, LineWaitsAreRealAlsoInVirtualTime) {
   EXPECT_EQ(line.get(got, 200), LineResult::timeout);
   EXPECT_GE(ms_since(from), 200);
   EXPECT_GE(platform::clock_ms() - before, 200u);
+  platform::stop();
+}
+
+// In a window, a wait on the line keeps the window answering: a click on its close button that
+// comes meanwhile is taken and kept for the program (the suite runs this under xvfb-run).
+TEST(WindowWhileTheLineWaits, TakesTheCloseAndKeepsIt) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') GTEST_SKIP() << "no DISPLAY";
+  platform::Options o;
+  o.video = platform::Video::sdl;
+  o.scale = 1;
+  platform::start(o);
+  ASSERT_TRUE(platform::open_display());
+  BoardPort board;
+  ASSERT_TRUE(board.open_pty()) << board.error();
+  SerialLine line;
+  ASSERT_TRUE(line.open(board.name(), 3000)) << line.error();
+
+  SDL_Event close{};
+  close.type = SDL_QUIT;
+  SDL_PushEvent(&close);
+  std::uint8_t got = 0;
+  EXPECT_EQ(line.get(got, 300), LineResult::timeout);
+  EXPECT_TRUE(platform::take_close_request());
   platform::stop();
 }
 
