@@ -395,6 +395,8 @@ TEST_F(BoardTool, TheAccessCodeFromAFileTheStandardInputOrTheTerminal) {
 // than the line needs to carry it. A second program on the busy pseudo-terminal is turned away
 // at once and spoils nothing.
 TEST_F(BoardTool, AFullMessageReachesTheBoardDirectlyAndThroughADeviceServer) {
+  ASSERT_EQ(std::system("command -v ser2net >/dev/null"), 0)
+      << "ser2net is not installed (scripts/setup.sh test installs it)";
   Bytes full(5900);
   for (std::size_t i = 0; i < full.size(); ++i) full[i] = static_cast<std::uint8_t>(' ' + i % 90);
   test::write_bytes(dir_ + "/full.$$$", full);
