@@ -41,7 +41,7 @@ using Args = std::vector<std::string>;
 using Steady = std::chrono::steady_clock;
 
 // Where only the order of events counts: the board's pauses and waits, shortened.
-constexpr Timing kQuick = {.settle_ms = 20, .message_ms = 50, .wait_ms = 150, .whole_ms = 1500};
+constexpr Timing kQuick = {.settle_ms = 20, .message_ms = 50, .wait_ms = 300, .whole_ms = 1500};
 
 std::string read_text(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

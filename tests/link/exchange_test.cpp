@@ -334,9 +334,11 @@ TEST_F(Exchange, DeviceThatCannotBeUsedIsABoardThatDoesNotAnswerAtOnce) {
 }
 
 TEST_F(Exchange, ABoardThatDripsItsBytesEndsWithinTheWholeBound) {
-  Bytes stream(8, 'D');
+  // Each byte well inside the wait for it, all of them together well past the whole bound.
+  const int drip_ms = kQuick.wait_ms / 2;
+  Bytes stream(static_cast<std::size_t>(2 * kQuick.whole_ms / drip_ms), 'D');
   stream.push_back(0);
-  TestBoard board({kCC, kCC, 0x55}, stream, kQuick.wait_ms - 50);
+  TestBoard board({kCC, kCC, 0x55}, stream, drip_ms);
   ASSERT_TRUE(board.ready());
   message("KEPT");
   const Bytes kept = buffer();
