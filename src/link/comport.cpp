@@ -9,8 +9,8 @@ using Steady = std::chrono::steady_clock;
 }  // namespace
 
 std::uint8_t Comport::Init232(const std::string& device) {
-  if (line_.is_open() && line_.name() == device && line_.alive()) return 0;
-  if (line_.open(device, timing_.wait_ms)) return 0;
+  const bool kept = line_.is_open() && line_.name() == device && line_.alive();
+  if (kept ? line_.hold() : line_.open(device, timing_.wait_ms)) return 0;
   why_ = line_.error();
   return 1;
 }

@@ -24,14 +24,19 @@ inline constexpr Timing kBoardTiming{};
 class Comport {
  public:
   Comport(platform::SerialLine& line, const Timing& timing) : line_(line), timing_(timing) {}
+  // The line is let go for other programs after the exchange; it stays open.
+  ~Comport() { line_.release(); }
+  Comport(const Comport&) = delete;
+  Comport& operator=(const Comport&) = delete;
 
   // 1 when the last InPort or InPortW found no byte; 0 when it took one.
   std::uint8_t flag_t = 1;
 
-  // Sets up the line on `device`. A line already open on it is kept when it can still carry
-  // bytes; one that was dropped (a connection closed by the other side, a tty that hung up, a
-  // device unplugged or made anew) is opened again. 0 when it is ready; 1 when it cannot be
-  // opened or set up, with the reason in `why`.
+  // Sets up the line on `device` and holds it for this exchange. A line already open on it is
+  // kept when it can still carry bytes; one that was dropped (a connection closed by the other
+  // side, a tty that hung up, a device unplugged or made anew) is opened again. 0 when it is
+  // ready; 1 when it cannot be opened, set up or held (another program's exchange), with the
+  // reason in `why`.
   std::uint8_t Init232(const std::string& device);
   // The bound of the whole exchange starts now.
   void start_clock();

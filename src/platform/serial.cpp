@@ -194,11 +194,6 @@ bool SerialLine::open_tcp(int connect_ms) {
 }
 
 bool SerialLine::open_tty() {
-  auto refuse = [this](const char* what) {
-    fail(what);
-    close();
-    return false;
-  };
   // Never the program's controlling terminal, whatever the device is.
   fd_ = ::open(name_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) {
@@ -210,16 +205,36 @@ bool SerialLine::open_tty() {
     return false;
   }
   termios t{};
-  if (::tcgetattr(fd_, &t) != 0) return refuse("not a serial device");
-  // One program on a line at a time, as serial programs agree among themselves: an advisory
-  // lock, and the tty's own exclusive mode for programs that do not look at locks.
-  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-    if (errno != EWOULDBLOCK) return refuse("cannot lock");
-    error_ = name_ + ": the device is in use by another program";
+  if (::tcgetattr(fd_, &t) != 0) {
+    fail("not a serial device");
     close();
     return false;
   }
+  if (hold()) return true;
+  close();
+  return false;
+}
+
+bool SerialLine::hold() {
+  if (fd_ < 0) return false;
+  if (socket_) return true;
+  auto refuse = [this](const char* what) {
+    fail(what);
+    release();
+    return false;
+  };
+  // One program on a line at a time, as serial programs agree among themselves: an advisory
+  // lock, and the tty's own exclusive mode for programs that do not look at locks. Taken before
+  // the settings change, so that another program's exchange is not disturbed.
+  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK) return refuse("cannot lock");
+    error_ = name_ + ": the device is in use by another program";
+    return false;
+  }
   ::ioctl(fd_, TIOCEXCL);
+  // Set up each time: another program may have changed the settings since.
+  termios t{};
+  if (::tcgetattr(fd_, &t) != 0) return refuse("not a serial device");
   // Raw: no echo, no line editing, no character translation, no flow control of either kind.
   t.c_iflag &=
       ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY | INPCK);
@@ -248,11 +263,17 @@ bool SerialLine::open_tty() {
   return true;
 }
 
+void SerialLine::release() {
+  if (fd_ < 0 || socket_) return;
+  ::ioctl(fd_, TIOCNXCL);
+  ::flock(fd_, LOCK_UN);
+}
+
 void SerialLine::close() {
   if (fd_ < 0) return;
   // A device that outlives this program's use of it (a pseudo-terminal another program keeps)
   // must not stay closed to everyone else.
-  if (!socket_) ::ioctl(fd_, TIOCNXCL);
+  release();
   ::close(fd_);
   fd_ = -1;
 }

@@ -24,11 +24,16 @@ class SerialLine {
   SerialLine(const SerialLine&) = delete;
   SerialLine& operator=(const SerialLine&) = delete;
 
-  // Opens and sets up the device `name`: a device path, or tcp://HOST:PORT (looking up the host
-  // and connecting wait at most `connect_ms`). A device is held for this program alone: another
-  // program that has it open is "the device is in use". False when it cannot, with the reason in
-  // `error()`.
+  // Opens the device `name`, held and set up (`hold`): a device path, or tcp://HOST:PORT
+  // (looking up the host and connecting wait at most `connect_ms`). False when it cannot, with
+  // the reason in `error()`.
   bool open(const std::string& name, int connect_ms);
+  // A tty held for this program alone, for one exchange: another program that holds it is "the
+  // device is in use". While held it is set up as the line must be (another program may have
+  // changed the settings). `release` lets other programs have it again while it stays open. A
+  // TCP connection is the program's own; these do nothing to it.
+  bool hold();
+  void release();
   void close();
   bool is_open() const { return fd_ >= 0; }
   const std::string& name() const { return name_; }

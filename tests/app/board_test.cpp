@@ -395,6 +395,8 @@ TEST_F(BoardTool, TheAccessCodeFromAFileTheStandardInputOrTheTerminal) {
 // than the line needs to carry it. A second program on the busy pseudo-terminal is turned away
 // at once and spoils nothing.
 TEST_F(BoardTool, AFullMessageReachesTheBoardDirectlyAndThroughADeviceServer) {
+  ASSERT_EQ(std::system("command -v ser2net >/dev/null"), 0)
+      << "ser2net is not installed (scripts/setup.sh test installs it)";
   Bytes full(5900);
   for (std::size_t i = 0; i < full.size(); ++i) full[i] = static_cast<std::uint8_t>(' ' + i % 90);
   test::write_bytes(dir_ + "/full.$$$", full);
@@ -541,7 +543,9 @@ TEST_F(BoardTool, TheBoardAsAServiceServesEveryCallerInTurn) {
     const std::uint8_t junk[] = {0x01, 0xCC, 0xCC, 0x24, 'J', 'U', 'N', 'K'};
     ASSERT_EQ(::send(garbage, junk, sizeof junk, 0), static_cast<ssize_t>(sizeof junk));
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  // The sender's reply is due 3 s after its command, which follows its pauses (0.4 s); the
+  // board gives the silent connection up 3 s after its garbage: a little apart is enough.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(tabloctl("send 'msg.$$$' --code-file=code --port=" + board.device()), 0) << err_;
   for (int i = 0; i < 100 && test::read_bytes(dir_ + "/board.$$$") != message_; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

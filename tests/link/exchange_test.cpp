@@ -229,7 +229,9 @@ TEST_F(Exchange, WrongReplyByteIsADataError) {
     message("HELLO");
     const Bytes kept = buffer();
 
-    EXPECT_FALSE(run("5081", board.device(), send));
+    // The board's own timing once, the short one where only the order of bytes counts.
+    const Timing& timing = &reply == &replies[0] ? kBoardTiming : kQuick;
+    EXPECT_FALSE(run("5081", board.device(), send, timing));
     EXPECT_TRUE(shows_data_error());
     EXPECT_EQ(platform::beep_count(), 5);
     platform::stop();
@@ -332,9 +334,11 @@ TEST_F(Exchange, DeviceThatCannotBeUsedIsABoardThatDoesNotAnswerAtOnce) {
 }
 
 TEST_F(Exchange, ABoardThatDripsItsBytesEndsWithinTheWholeBound) {
-  Bytes stream(8, 'D');
+  // Each byte well inside the wait for it, all of them together well past the whole bound.
+  const int drip_ms = kQuick.wait_ms / 2;
+  Bytes stream(static_cast<std::size_t>(2 * kQuick.whole_ms / drip_ms), 'D');
   stream.push_back(0);
-  TestBoard board({kCC, kCC, 0x55}, stream, kQuick.wait_ms - 50);
+  TestBoard board({kCC, kCC, 0x55}, stream, drip_ms);
   ASSERT_TRUE(board.ready());
   message("KEPT");
   const Bytes kept = buffer();
@@ -367,6 +371,9 @@ TEST_F(Exchange, ASecondProgramOnTheDeviceIsRefusedAtOnce) {
   EXPECT_FALSE(run("5081", board.device(), send));
   EXPECT_TRUE(shows_text(206, 157, " Данные записаны в ТАБЛО"_cp, 0, 2));
   EXPECT_EQ(board.heard_bytes(6), (Bytes{0xCC, 0xCC, 0x24, 'H', 'I', 0}));
+  // Between exchanges the editor keeps the device open but lets other programs have it.
+  platform::SerialLine after;
+  EXPECT_TRUE(after.open(board.device(), 1000)) << after.error();
 }
 
 // A device server restarted, a USB adapter pulled out and put back: the device kept open from

@@ -2,6 +2,7 @@
 // program sees them, bytes both ways, the bound of every wait, devices that cannot be used.
 #include "platform/serial.h"
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -168,17 +170,36 @@ TEST(SerialLine, WellFormedDeviceNames) {
   for (const Case& c : cases) EXPECT_EQ(platform::device_name_valid(c.name), c.valid) << c.name;
 }
 
-// A serial device is one program's at a time: a second one is refused, not let in to mix its
-// bytes with the first one's.
-TEST(SerialLine, ADeviceIsHeldForOneProgram) {
+// A serial device is one program's at a time while it exchanges: a second one is refused, not
+// let in to mix its bytes with the first one's. Between exchanges it stays open but free.
+TEST(SerialLine, ADeviceIsHeldForOneProgramAtATime) {
   BoardPort board;
   ASSERT_TRUE(board.open_pty()) << board.error();
+  const std::string in_use = board.name() + ": the device is in use by another program";
   SerialLine first, second;
   ASSERT_TRUE(first.open(board.name(), 3000)) << first.error();
   EXPECT_FALSE(second.open(board.name(), 3000));
-  EXPECT_EQ(second.error(), board.name() + ": the device is in use by another program");
-  first.close();
-  EXPECT_TRUE(second.open(board.name(), 3000)) << second.error();
+  EXPECT_EQ(second.error(), in_use);
+
+  first.release();
+  ASSERT_TRUE(second.open(board.name(), 3000)) << second.error();
+  EXPECT_FALSE(first.hold());
+  EXPECT_EQ(first.error(), in_use);
+  EXPECT_TRUE(first.is_open()) << "refused, not closed";
+
+  // Another program's settings are put right when the line is held again.
+  second.close();
+  const int fd = ::open(board.name().c_str(), O_RDWR | O_NOCTTY);
+  termios t{};
+  ASSERT_EQ(::tcgetattr(fd, &t), 0);
+  t.c_lflag |= ECHO;
+  ::cfsetspeed(&t, B2400);
+  ASSERT_EQ(::tcsetattr(fd, TCSANOW, &t), 0);
+  ASSERT_TRUE(first.hold()) << first.error();
+  ASSERT_EQ(::tcgetattr(fd, &t), 0);
+  EXPECT_EQ(::cfgetospeed(&t), static_cast<speed_t>(B9600));
+  EXPECT_EQ(t.c_lflag & ECHO, 0u);
+  ::close(fd);
 }
 
 TEST(SerialLine, ALineWhoseOtherEndIsGoneIsNotAlive) {
@@ -259,6 +280,30 @@ TEST(SerialLine, LineWaitsAreRealAlsoInVirtualTime) {
   EXPECT_EQ(line.get(got, 200), LineResult::timeout);
   EXPECT_GE(ms_since(from), 200);
   EXPECT_GE(platform::clock_ms() - before, 200u);
+  platform::stop();
+}
+
+// In a window, a wait on the line keeps the window answering: a click on its close button that
+// comes meanwhile is taken and kept for the program (the suite runs this under xvfb-run).
+TEST(WindowWhileTheLineWaits, TakesTheCloseAndKeepsIt) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') GTEST_SKIP() << "no DISPLAY";
+  platform::Options o;
+  o.video = platform::Video::sdl;
+  o.scale = 1;
+  platform::start(o);
+  ASSERT_TRUE(platform::open_display());
+  BoardPort board;
+  ASSERT_TRUE(board.open_pty()) << board.error();
+  SerialLine line;
+  ASSERT_TRUE(line.open(board.name(), 3000)) << line.error();
+
+  SDL_Event close{};
+  close.type = SDL_QUIT;
+  SDL_PushEvent(&close);
+  std::uint8_t got = 0;
+  EXPECT_EQ(line.get(got, 300), LineResult::timeout);
+  EXPECT_TRUE(platform::take_close_request());
   platform::stop();
 }
 
