@@ -67,7 +67,10 @@ std::string map_dom_key(const DomKey& k) {
 
   if (const int f = function_key(k.key); f != 0) {
     if (f <= 10) {
-      const int base = alt ? dos::scan::AltF1 : ctrl ? dos::scan::CtrlF1 : k.shift ? dos::scan::ShiftF1 : dos::scan::F1;
+      const int base = alt       ? dos::scan::AltF1
+                       : ctrl    ? dos::scan::CtrlF1
+                       : k.shift ? dos::scan::ShiftF1
+                                 : dos::scan::F1;
       return extended(base + f - 1);
     }
     const int base = alt       ? dos::scan::AltF11
