@@ -5,6 +5,8 @@ BUILD_SAN    ?= build-san
 BUILD_FUZZ   ?= build-fuzz
 BUILD_WEB    ?= build-web
 JOBS         ?= 2
+# Most tests wait on real pauses of the line or on other processes, not on the processor.
+TEST_JOBS    ?= 8
 FUZZ_SECONDS ?= 60
 EXAMPLE      := data/examples/demo.$$$$$$
 CONFIGURE    := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTABLO_WERROR=ON
@@ -16,9 +18,9 @@ run: programs
 
 # Each run ends by saying why the tests it skipped were skipped.
 test: build build-san web
-	status=0; (cd $(BUILD) && ctest --output-on-failure -j$(JOBS)) || status=$$?; \
+	status=0; (cd $(BUILD) && ctest --output-on-failure -j$(TEST_JOBS)) || status=$$?; \
 	  ./scripts/skipped.sh $(BUILD); exit $$status
-	status=0; (cd $(BUILD_SAN) && ctest --output-on-failure -j$(JOBS)) || status=$$?; \
+	status=0; (cd $(BUILD_SAN) && ctest --output-on-failure -j$(TEST_JOBS)) || status=$$?; \
 	  ./scripts/skipped.sh $(BUILD_SAN); exit $$status
 	./scripts/browser_tests.sh $(BUILD_WEB) $(BUILD)
 

@@ -1,5 +1,6 @@
-// The manual pages: they render without a warning, and they hold every key of README's key tables
-// and every option and command that --help names, so an installed copy needs no source tree.
+// The manual pages: they render without a warning, and they hold every key of the key tables
+// (docs/keys.md) and every option and command that --help names, so an installed copy needs no
+// source tree.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,15 +40,12 @@ std::set<std::string> matches(const std::string& text, const std::regex& pattern
   return found;
 }
 
-// The rows of the tables in README's section `title`, up to the next section of its level.
-std::string readme_table_rows(const std::string& title) {
-  std::istringstream readme(slurp(kSource / "README.md"));
+// The rows of the tables of a page of docs/.
+std::string table_rows(const std::string& page) {
+  std::istringstream doc(slurp(kSource / "docs" / page));
   std::string rows;
-  bool inside = false;
-  for (std::string line; std::getline(readme, line);) {
-    if (line.starts_with("## ")) inside = line == "## " + title;
-    if (inside && line.starts_with("|")) rows += line + "\n";
-  }
+  for (std::string line; std::getline(doc, line);)
+    if (line.starts_with("|")) rows += line + "\n";
   return rows;
 }
 
@@ -66,8 +64,8 @@ TEST(Manual, EachPageRendersWithoutAWarning) {
   }
 }
 
-TEST(Manual, HoldsEveryKeyOfReadmesKeyTables) {
-  const std::string rows = readme_table_rows("Keys");
+TEST(Manual, HoldsEveryKeyOfTheKeyTables) {
+  const std::string rows = table_rows("keys.md");
   const std::regex key(
       R"(\b((?:Ctrl|Alt)-(?:F1?[0-9]|[A-Z])|F1?[0-9]|Esc|Enter|Backspace|Del|Ins|Home|End|Up|Down|Left|Right|PgUp|PgDn|Tab)\b)");
   const std::set<std::string> keys = matches(rows, key);

@@ -106,11 +106,12 @@ TEST_F(Examples, EveryHelpExampleWorksAsWritten) {
   EXPECT_GT(examples, 0) << help.out;
 }
 
-// The indented lines of README from one that is `first` up to the first line that is not
-// indented, without their indent: a transcript or a script as README shows it. The first such
-// block whose second line is `second`, when that is given.
-std::vector<std::string> readme_block(const std::string& first, const std::string& second = "") {
-  std::istringstream readme(slurp(fs::path(TABLO_SOURCE_DIR) / "README.md"));
+// The indented lines of a page (README.md, or one of docs/) from one that is `first` up to the
+// first line that is not indented, without their indent: a transcript or a script as the page
+// shows it. The first such block whose second line is `second`, when that is given.
+std::vector<std::string> page_block(const std::string& page, const std::string& first,
+                                    const std::string& second = "") {
+  std::istringstream readme(slurp(fs::path(TABLO_SOURCE_DIR) / page));
   std::vector<std::string> block;
   for (std::string line; std::getline(readme, line);) {
     if (block.empty() && line != "    " + first) continue;
@@ -127,7 +128,7 @@ std::vector<std::string> readme_block(const std::string& first, const std::strin
 // README's transcript of the text form: each `$ ` command run as shown prints what README shows
 // after it (a file it names that is not there is first composed from the text shown for it).
 TEST_F(Examples, TheTextFormTranscriptIsWhatTheToolsPrint) {
-  const std::vector<std::string> lines = readme_block("$ tabloctl dump 'shop.$$$'");
+  const std::vector<std::string> lines = page_block("README.md", "$ tabloctl dump 'shop.$$$'");
   ASSERT_FALSE(lines.empty()) << "README has no transcript of dump";
   for (std::size_t i = 0; i < lines.size();) {
     ASSERT_TRUE(lines[i].starts_with("$ ")) << lines[i];
@@ -146,13 +147,13 @@ TEST_F(Examples, TheTextFormTranscriptIsWhatTheToolsPrint) {
   }
 }
 
-// README's cron script, run as cron runs it: PATH=/usr/bin:/bin and HOME, nothing else. The
-// programs are where `cmake --install --prefix ~/.local` puts them; the rate comes from a curl
-// of our own, and `send` only says what it was asked to send.
+// The cron script of docs/text-form.md, run as cron runs it: PATH=/usr/bin:/bin and HOME, nothing
+// else. The programs are where `cmake --install --prefix ~/.local` puts them; the rate comes from a
+// curl of our own, and `send` only says what it was asked to send.
 TEST_F(Examples, TheCronScriptWorksWithCronsEnvironment) {
-  const std::vector<std::string> script =
-      readme_block("#!/bin/sh", "# board-rate: puts the dollar's rate on the board.");
-  ASSERT_GT(script.size(), 2u) << "README has no board-rate script";
+  const std::vector<std::string> script = page_block(
+      "docs/text-form.md", "#!/bin/sh", "# board-rate: puts the dollar's rate on the board.");
+  ASSERT_GT(script.size(), 2u) << "docs/text-form.md has no board-rate script";
   const fs::path home = dir_ / "home";
   const fs::path bin = home / ".local" / "bin";
   fs::create_directories(bin);
