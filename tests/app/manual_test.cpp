@@ -18,16 +18,9 @@ namespace fs = std::filesystem;
 
 const fs::path kSource = TABLO_SOURCE_DIR;
 
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // A page's text as a reader sees its words: the minus and font escapes of the source taken out.
 std::string page_words(const std::string& page) {
-  std::string text = slurp(kSource / "man" / page);
+  std::string text = test::read_text((kSource / "man" / page).string());
   text = std::regex_replace(text, std::regex(R"(\\-)"), "-");
   text = std::regex_replace(text, std::regex(R"(\\f[BIRP])"), "");
   return std::regex_replace(text, std::regex(R"(\\\(aq)"), "'");
@@ -42,7 +35,7 @@ std::set<std::string> matches(const std::string& text, const std::regex& pattern
 
 // The rows of the tables of a page of docs/.
 std::string table_rows(const std::string& page) {
-  std::istringstream doc(slurp(kSource / "docs" / page));
+  std::istringstream doc(test::read_text((kSource / "docs" / page).string()));
   std::string rows;
   for (std::string line; std::getline(doc, line);)
     if (line.starts_with("|")) rows += line + "\n";

@@ -17,16 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The lines of README's ```sh blocks: the commands it offers to be pasted.
 std::vector<std::string> readme_commands() {
-  std::istringstream readme(slurp(fs::path(TABLO_SOURCE_DIR) / "README.md"));
+  std::istringstream readme(test::read_text((fs::path(TABLO_SOURCE_DIR) / "README.md").string()));
   std::vector<std::string> commands;
   bool in_block = false;
   for (std::string line; std::getline(readme, line);) {
@@ -61,7 +54,8 @@ class Examples : public ::testing::Test {
     const std::string shell = "cd '" + dir_.string() + "' && PATH='" + bin +
                               "':\"$PATH\" TABLO_VIDEO=headless sh command.sh >out 2>err";
     const int status = std::system(shell.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir_ / "out"), slurp(dir_ / "err")};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test::read_text((dir_ / "out").string()),
+            test::read_text((dir_ / "err").string())};
   }
   // Whether a run did its whole work: ended with code 0, wrote the files its options name, and
   // an editor without a screenshot read its keys to the end (rather than giving up at start, as
@@ -111,7 +105,7 @@ TEST_F(Examples, EveryHelpExampleWorksAsWritten) {
 // shows it. The first such block whose second line is `second`, when that is given.
 std::vector<std::string> page_block(const std::string& page, const std::string& first,
                                     const std::string& second = "") {
-  std::istringstream readme(slurp(fs::path(TABLO_SOURCE_DIR) / page));
+  std::istringstream readme(test::read_text((fs::path(TABLO_SOURCE_DIR) / page).string()));
   std::vector<std::string> block;
   for (std::string line; std::getline(readme, line);) {
     if (block.empty() && line != "    " + first) continue;
@@ -176,9 +170,10 @@ TEST_F(Examples, TheCronScriptWorksWithCronsEnvironment) {
                            "' PATH=/usr/bin:/bin SHELL=/bin/sh LOGNAME=cron "
                            "sh -c '$HOME/bin/board-rate' 2>'" +
                            (dir_ / "err").string() + "'";
-  EXPECT_EQ(std::system(cron.c_str()), 0) << slurp(dir_ / "err");
-  EXPECT_EQ(slurp(home / "sent"), "send rate.$$$ --port=/dev/ttyUSB0 --code-file=" +
-                                      (home / ".board-code").string() + " --verify\n");
+  EXPECT_EQ(std::system(cron.c_str()), 0) << test::read_text((dir_ / "err").string());
+  EXPECT_EQ(test::read_text((home / "sent").string()),
+            "send rate.$$$ --port=/dev/ttyUSB0 --code-file=" + (home / ".board-code").string() +
+                " --verify\n");
   const Result dump = run("tabloctl dump '" + (home / "board" / "rate.$$$").string() + "'");
   EXPECT_EQ(dump.out, "{Очистка экрана}\n{Шторка}Курс доллара\n{Быстрая набивка}USD = 91.5  {}\n");
 }

@@ -21,13 +21,6 @@ using namespace simtest;
 
 using Result = test::CommandResult;
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
 Result render(const std::string& args) {
@@ -249,7 +242,7 @@ int waits_of(const std::vector<std::uint8_t>& m, std::size_t& at) {
 
 TEST(Render, TheDemoPlaysEveryEffectInAllFontsForTheSumOfItsWaits) {
   const std::string demo = test::data_dir() + "/examples/demo.$$$";
-  const std::string bytes = slurp(demo);
+  const std::string bytes = test::read_text(demo);
   std::vector<std::uint8_t> m(bytes.begin(), bytes.end());
   m.push_back(' ');  // the end slot
   std::map<int, int> seen;

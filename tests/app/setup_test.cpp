@@ -17,13 +17,6 @@ namespace fs = std::filesystem;
 
 const fs::path kSource = TABLO_SOURCE_DIR;
 
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 void write_script(const fs::path& path, const std::string& body) {
   std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
   fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
@@ -57,7 +50,7 @@ class BareMachine : public ::testing::Test {
     return test::run_command("env -i PATH='" + bin_.string() + "' '" +
                              (kSource / "setup").string() + "' " + args);
   }
-  std::string log() const { return slurp(log_); }
+  std::string log() const { return test::read_text(log_); }
 
   fs::path dir_, bin_;
   std::string log_;
@@ -115,7 +108,7 @@ TEST_F(BareMachine, DryRunSaysWhatItWouldDoAndDoesNothing) {
 
 // README's table of the package sets says what the script installs.
 TEST_F(BareMachine, ReadmeListsThePackagesOfEachSet) {
-  const std::string readme = slurp(kSource / "README.md");
+  const std::string readme = test::read_text((kSource / "README.md").string());
   for (const char* set : {"run", "test", "fuzz"}) {
     SCOPED_TRACE(set);
     std::smatch row;

@@ -64,6 +64,11 @@ std::vector<std::uint8_t> read_bytes(const std::string& path) {
   return out;
 }
 
+std::string read_text(const std::string& path) {
+  const std::vector<std::uint8_t> bytes = read_bytes(path);
+  return {bytes.begin(), bytes.end()};
+}
+
 void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) {

@@ -31,6 +31,8 @@ std::string temp_dir();
 
 // The whole file, byte for byte; empty when it cannot be read.
 std::vector<std::uint8_t> read_bytes(const std::string& path);
+// The same as text.
+std::string read_text(const std::string& path);
 // Makes the file hold exactly `bytes`; a file that cannot be written fails the test.
 void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
