@@ -12,10 +12,13 @@ function makeLines() {
     next: 1,
     chosen: new Map(),  // name → Web Serial port
     lastError: '',
+    closing: Promise.resolve(),  // the last line closed, until it is
 
     // The line's number, or 0 with the reason in lastError (and in the console). Connecting, or
     // opening the port once chosen, takes at most `ms`.
     async open(name, ms) {
+      // A port is opened again only once it is closed.
+      await lines.closing;
       try {
         const line = /^wss?:\/\//.test(name) ? await openSocket(name, ms)
                                              : await openSerial(name, ms);
@@ -30,7 +33,7 @@ function makeLines() {
     close(id) {
       const line = lines.all.get(id);
       lines.all.delete(id);
-      if (line) line.close();
+      if (line) lines.closing = line.close();
     },
     // Whether the line can still carry bytes: not closed by the other side, not failed.
     alive(id) {
@@ -133,7 +136,7 @@ function makeLines() {
         while (socket.readyState === WebSocket.OPEN && socket.bufferedAmount > 0) await sleep(1);
         if (socket.readyState !== WebSocket.OPEN) throw new Error('the line was closed');
       };
-      line.close = () => socket.close();
+      line.close = async () => socket.close();
     });
   }
 
@@ -184,6 +187,9 @@ function makeLines() {
         line.fail('the line was closed');
       } catch (e) {
         line.fail(e.message);
+        // An adapter pulled out and put back is another port to the browser: the next open
+        // looks for it again among the ports the page may use.
+        lines.chosen.delete(name);
       }
     })();
     // The port has taken a byte once its write is done; the last write done, it holds none.
@@ -192,7 +198,8 @@ function makeLines() {
     line.drained = () => lastWrite;
     line.close = async () => {
       try {
-        await reader.cancel();
+        // A line that failed has nothing more to cancel.
+        await reader.cancel().catch(() => {});
         reader.releaseLock();
         writer.releaseLock();
         await port.close();
