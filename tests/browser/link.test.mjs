@@ -103,6 +103,17 @@ test('a silent board, and a chooser closed without a port, give the no-answer bo
   }
 });
 
+test('a COM port named as no line of the page gives the no-answer box, with no chooser', async () => {
+  const expected = await nativeAfterSending('<F2>Hi<Esc><F3>5081', ['--fault=silent']);
+  const page = await h.open(chromium.browser, `${server.url}?com1=/dev/ttyUSB0`, standIn);
+  await h.press(page, [...typed, ...f3]);
+  await h.idle(page);
+  assert.equal(h.firstDifference(await h.canvasRgb(page), expected), null);
+  assert.equal(await page.evaluate(() => window.standIn.requested), 0);
+  assert.ok(page.said.some((t) => t.includes('/dev/ttyUSB0: not COMn')), page.said.join('\n'));
+  await page.close();
+});
+
 // The line time of one byte at 9600 baud, 10 bits a byte, in milliseconds.
 const BYTE_MS = 10000 / 9600;
 
