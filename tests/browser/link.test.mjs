@@ -2,7 +2,7 @@
 // port's settings, the exact bytes and pauses, and the boxes the native program shows.
 import assert from 'node:assert/strict';
 import {spawn} from 'node:child_process';
-import {copyFileSync, readFileSync, writeFileSync} from 'node:fs';
+import {copyFileSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
@@ -195,14 +195,15 @@ function freePort() {
   });
 }
 
-// A virtual board on TCP with its message in `store`, behind websockify: {url, stop}.
-async function boardBehindBridge(store) {
+// A virtual board on TCP with its message in `store`, behind websockify on `port` (a free one
+// when none is given): {url, stop}; `stop` resolves once the bridge has let its port go.
+async function boardBehindBridge(store, port = null) {
   const board = spawn(h.TABLOCTL, ['board', '--listen=127.0.0.1:0', `--store=${store}`],
                       {stdio: ['pipe', 'pipe', 'inherit']});
   const tcp = await new Promise((resolve) => {
     board.stdout.once('data', (d) => resolve(d.toString().split('\n')[0].trim()));
   });
-  const port = await freePort();
+  port ??= await freePort();
   const bridge = spawn('websockify', [`127.0.0.1:${port}`, tcp.replace('tcp://', '')],
                        {stdio: 'ignore'});
   // Ready once it takes connections.
@@ -217,9 +218,14 @@ async function boardBehindBridge(store) {
   return {
     url: `ws://127.0.0.1:${port}`,
     stop() {
+      const gone = new Promise((resolve) => {
+        if (bridge.exitCode !== null || bridge.signalCode !== null) resolve();
+        else bridge.once('exit', resolve);
+      });
       bridge.kill();
       board.stdin.end();
       board.kill();
+      return gone;
     },
   };
 }
@@ -239,6 +245,34 @@ test('F3 and reading the board through websockify to a virtual board', async () 
                          K.Enter]);
     await h.idle(page);
     assert.equal(h.firstDifference(await h.canvasRgb(page), await nativeAfterSending(script, [])),
+                 null);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  } finally {
+    board.stop();
+  }
+});
+
+test('a bridge restarted between two sends: the next F3 connects again and sends', async () => {
+  const store = path.join(scratch, 'again.$$$');
+  let board = await boardBehindBridge(store);
+  const port = Number(new URL(board.url).port);
+  try {
+    const page = await h.open(chromium.browser, `${server.url}?com1=${board.url}`);
+    await h.press(page, [...typed, ...f3]);
+    await h.idle(page);
+    assert.deepEqual(readFileSync(store), Buffer.from('Hi'));
+
+    // The connection the page keeps open is dropped with the bridge; a new one takes its place.
+    await board.stop();
+    rmSync(store);
+    board = await boardBehindBridge(store, port);
+    await h.press(page, [K.Esc, ...f3]);
+    await h.idle(page);
+    assert.deepEqual(readFileSync(store), Buffer.from('Hi'), 'sent on the first try');
+    assert.equal(h.firstDifference(await h.canvasRgb(page),
+                                   await nativeAfterSending('<F2>Hi<Esc><F3>5081<Esc><F3>5081',
+                                                            [])),
                  null);
     assert.deepEqual(page.errors, []);
     await page.close();
