@@ -6,7 +6,6 @@
 # own to find them from, so its data directory is named as it is.
 target_compile_definitions(tablo_platform PRIVATE
   TABLO_BUILD_DIR="/nonexistent" TABLO_SOURCE_DATA_DIR="/data" TABLO_DATA_FROM_BIN="/data")
-target_compile_definitions(tablo_shell PUBLIC TABLO_VERSION="${PROJECT_VERSION}")
 
 set(TABLO_WEB_OUT ${CMAKE_BINARY_DIR}/web)
 add_executable(tablo src/app/tablo_web.cpp)

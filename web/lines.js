@@ -1,22 +1,27 @@
 // The page's lines to the board, for the program's serial line (Module.page.lines), by number:
 // a WebSocket bridge (ws://, wss://) to a serial line behind a device server, or a Web Serial
 // port, which the browser asks the operator for at its first use under each name (COM1, COM2)
-// and which is kept for that name, also over a reload. Every wait has its bound.
+// and which is kept for that name, also over a reload. Every wait has its bound: the program
+// gives it.
 'use strict';
 
 function makeLines() {
-  const LINE_WAIT_MS = 3000;
   const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
   const lines = {
     all: new Map(),
     next: 1,
     chosen: new Map(),  // name → Web Serial port
     lastError: '',
+    closing: Promise.resolve(),  // the last line closed, until it is
 
-    // The line's number, or 0 with the reason in lastError (and in the console).
-    async open(name) {
+    // The line's number, or 0 with the reason in lastError (and in the console). Connecting, or
+    // opening the port once chosen, takes at most `ms`.
+    async open(name, ms) {
+      // A port is opened again only once it is closed.
+      await lines.closing;
       try {
-        const line = /^wss?:\/\//.test(name) ? await openSocket(name) : await openSerial(name);
+        const line = /^wss?:\/\//.test(name) ? await openSocket(name, ms)
+                                             : await openSerial(name, ms);
         const id = lines.next++;
         lines.all.set(id, line);
         return id;
@@ -28,7 +33,12 @@ function makeLines() {
     close(id) {
       const line = lines.all.get(id);
       lines.all.delete(id);
-      if (line) line.close();
+      if (line) lines.closing = line.close();
+    },
+    // Whether the line can still carry bytes: not closed by the other side, not failed.
+    alive(id) {
+      const line = lines.all.get(id);
+      return line !== undefined && line.failure === null;
     },
     take(id) {
       const line = lines.all.get(id);
@@ -61,6 +71,19 @@ function makeLines() {
         return 2;
       }
     },
+    // Waits at most `ms` until the page holds none of the bytes handed to it: 0, 1 not in time,
+    // 2 the line failed.
+    async drain(id, ms) {
+      const line = lines.all.get(id);
+      if (!line) return 2;
+      try {
+        const drained = line.drained().then(() => 0);
+        return await Promise.race([drained, sleep(ms).then(() => 1)]);
+      } catch (e) {
+        lines.lastError = e instanceof Error ? e.message : String(e);
+        return 2;
+      }
+    },
   };
 
   // What both kinds of line share: the bytes received and waiting, a failure that ends it.
@@ -81,7 +104,7 @@ function makeLines() {
     return line;
   }
 
-  function openSocket(url) {
+  function openSocket(url, ms) {
     return new Promise((resolve, reject) => {
       const socket = new WebSocket(url, ['binary']);
       socket.binaryType = 'arraybuffer';
@@ -89,8 +112,8 @@ function makeLines() {
       let open = false;
       const timer = setTimeout(() => {
         socket.close();
-        reject(new Error(`no connection within ${LINE_WAIT_MS / 1000} s`));
-      }, LINE_WAIT_MS);
+        reject(new Error(`no connection within ${ms} ms`));
+      }, ms);
       socket.onopen = () => {
         open = true;
         clearTimeout(timer);
@@ -108,7 +131,12 @@ function makeLines() {
         if (socket.readyState !== WebSocket.OPEN) throw new Error('the line was closed');
         socket.send(Uint8Array.of(byte));
       };
-      line.close = () => socket.close();
+      // The browser has sent all of them once none waits in its buffer.
+      line.drained = async () => {
+        while (socket.readyState === WebSocket.OPEN && socket.bufferedAmount > 0) await sleep(1);
+        if (socket.readyState !== WebSocket.OPEN) throw new Error('the line was closed');
+      };
+      line.close = async () => socket.close();
     });
   }
 
@@ -129,7 +157,7 @@ function makeLines() {
     return ports.length === 1 ? ports[0] : null;
   }
 
-  async function openSerial(name) {
+  async function openSerial(name, ms) {
     if (!navigator.serial) throw new Error('this browser has no Web Serial (Chrome and Edge have)');
     let port = lines.chosen.get(name) ?? await grantedPort(name);
     if (!port) {
@@ -143,7 +171,7 @@ function makeLines() {
     lines.chosen.set(name, port);
     const opened = port.open({baudRate: 9600, dataBits: 8, parity: 'none', stopBits: 1,
                               flowControl: 'none'});
-    const late = sleep(LINE_WAIT_MS).then(() => { throw new Error('the port did not open'); });
+    const late = sleep(ms).then(() => { throw new Error('the port did not open'); });
     await Promise.race([opened, late]);
     await port.setSignals({dataTerminalReady: true, requestToSend: true});
     const line = newLine();
@@ -159,12 +187,19 @@ function makeLines() {
         line.fail('the line was closed');
       } catch (e) {
         line.fail(e.message);
+        // An adapter pulled out and put back is another port to the browser: the next open
+        // looks for it again among the ports the page may use.
+        lines.chosen.delete(name);
       }
     })();
-    line.send = (byte) => writer.write(Uint8Array.of(byte));
+    // The port has taken a byte once its write is done; the last write done, it holds none.
+    let lastWrite = Promise.resolve();
+    line.send = (byte) => (lastWrite = writer.write(Uint8Array.of(byte)));
+    line.drained = () => lastWrite;
     line.close = async () => {
       try {
-        await reader.cancel();
+        // A line that failed has nothing more to cancel.
+        await reader.cancel().catch(() => {});
         reader.releaseLock();
         writer.releaseLock();
         await port.close();

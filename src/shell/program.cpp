@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "capture/capture.h"
 #include "dos/cp866.h"
 #include "editor/edit.h"
 #include "editor/text_view.h"
@@ -191,18 +190,4 @@ void modem() {
   constexpr Notice kModemNotice = {{200, 150, 312, 50}, 12, 1, 15, false, 0, false};
   message_box(kModemNotice,
               {"Извените, но в данной версии программы"_cp, "      этот режим отсутствует"_cp, ""});
-}
-
-void reset_program_state() {
-  capture::stop();
-  platform::reset();
-  reset_kit();
-  reset_fonts();
-  reset_message_buffer();
-  reset_ui();
-  reset_simulator();
-  reset_editor();
-  reset_link();
-  reset_files();
-  shell_state = ShellState{};
 }

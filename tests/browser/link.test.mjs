@@ -2,7 +2,7 @@
 // port's settings, the exact bytes and pauses, and the boxes the native program shows.
 import assert from 'node:assert/strict';
 import {spawn} from 'node:child_process';
-import {copyFileSync, readFileSync} from 'node:fs';
+import {copyFileSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
@@ -29,15 +29,16 @@ const K = h.KEY;
 const typed = [K.F2, ...h.latin('Hi'), K.Esc];
 const f3 = [{code: 'F3', key: 'F3'}, ...h.latin('5081')];
 
-// The native program's screen after sending to a virtual board on a pseudo-terminal.
-async function nativeAfterSending(script, boardOptions) {
+// The native program's screen after sending to a virtual board on a pseudo-terminal, run in
+// `dir`.
+async function nativeAfterSending(script, boardOptions, dir = scratch) {
   const board = spawn(h.TABLOCTL, ['board', '--pty', ...boardOptions],
                       {stdio: ['pipe', 'pipe', 'inherit']});
   const device = await new Promise((resolve) => {
     board.stdout.once('data', (d) => resolve(d.toString().split('\n')[0].trim()));
   });
   try {
-    return h.nativeScreen(script, scratch, [`--com1=${device}`]);
+    return h.nativeScreen(script, dir, [`--com1=${device}`]);
   } finally {
     board.stdin.end();
     board.kill();
@@ -102,6 +103,87 @@ test('a silent board, and a chooser closed without a port, give the no-answer bo
   }
 });
 
+test('a COM port named as no line of the page gives the no-answer box, with no chooser', async () => {
+  const expected = await nativeAfterSending('<F2>Hi<Esc><F3>5081', ['--fault=silent']);
+  const page = await h.open(chromium.browser, `${server.url}?com1=/dev/ttyUSB0`, standIn);
+  await h.press(page, [...typed, ...f3]);
+  await h.idle(page);
+  assert.equal(h.firstDifference(await h.canvasRgb(page), expected), null);
+  assert.equal(await page.evaluate(() => window.standIn.requested), 0);
+  assert.ok(page.said.some((t) => t.includes('/dev/ttyUSB0: not COMn')), page.said.join('\n'));
+  await page.close();
+});
+
+// The line time of one byte at 9600 baud, 10 bits a byte, in milliseconds.
+const BYTE_MS = 10000 / 9600;
+
+test('a long message leaves at the line\'s pace, and the done box comes after its last byte',
+     async () => {
+  const n = 1920;  // two seconds of the line
+  const dir = h.scratchDir();
+  writeFileSync(path.join(dir, 'long.$$$'), Buffer.alloc(n, 'A'));
+  const page = await h.open(chromium.browser, server.url, standIn);
+  // The one message kept in the page, so that it is the first of the list as natively.
+  await page.evaluate((size) => {
+    for (const name of FS.readdir('/messages'))
+      if (name.endsWith('.$$$')) FS.unlink(`/messages/${name}`);
+    FS.writeFile('/messages/long.$$$', new Uint8Array(size).fill(0x41));
+  }, n);
+  await h.idle(page);
+  // Every frame shown, with its time: the last is the box that ends the exchange.
+  await page.evaluate(() => {
+    const context = Module.page.context;
+    const show = context.putImageData.bind(context);
+    window.frameTimes = [];
+    context.putImageData = (...args) => {
+      window.frameTimes.push(performance.now());
+      return show(...args);
+    };
+  });
+  await h.press(page, [K.F1, K.Down, K.Enter, K.Enter, ...f3]);
+  await h.idle(page);
+  const {written, frameTimes} =
+      await page.evaluate(() => ({written: window.standIn.written, frameTimes: window.frameTimes}));
+  assert.deepEqual(written.map((w) => w.byte), [0xCC, 0xCC, 0x24, ...Array(n).fill(0x41), 0]);
+
+  const message = written.slice(3);
+  const first = message[0].at;
+  // Handed over no faster than the line carries them: a few bytes ahead at most.
+  const early = message.findIndex((w, k) => w.at < first + (k - 17) * BYTE_MS - 1);
+  assert.equal(early, -1, `byte ${early} handed over ahead of the line`);
+  const took = message.at(-1).at - first;
+  assert.ok(took < 1.5 * n * BYTE_MS + 200, `the message took ${took} ms for ${n} bytes`);
+  // The box says the message is written only once its last byte has left the line.
+  const box = frameTimes.at(-1) - first;
+  assert.ok(box >= message.length * BYTE_MS - 1, `the box ${box} ms after the first byte`);
+  assert.equal(h.firstDifference(await h.canvasRgb(page),
+                                 await nativeAfterSending('<F1><Down><Enter><Enter><F3>5081', [],
+                                                          dir)),
+               null);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('a port lost after a send is opened again for the next one, without the chooser', async () => {
+  const page = await h.open(chromium.browser, server.url, standIn);
+  await h.press(page, [...typed, ...f3]);
+  await h.idle(page);
+  await page.evaluate(() => window.standIn.lose());
+  await h.press(page, [K.Esc, ...f3]);
+  await h.idle(page);
+  const log = await page.evaluate(() => window.standIn);
+  assert.equal(log.opens, 2, 'opened again');
+  assert.equal(log.closed, 1, 'the lost port closed first');
+  assert.equal(log.requested, 1, 'the chooser asked the first time only');
+  const send = [0xCC, 0xCC, 0x24, 0x48, 0x69, 0x00];
+  assert.deepEqual(log.written.map((w) => w.byte), [...send, ...send]);
+  assert.equal(h.firstDifference(await h.canvasRgb(page),
+                                 await nativeAfterSending('<F2>Hi<Esc><F3>5081<Esc><F3>5081', [])),
+               null);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 // A free port of this machine, for a program that cannot say which one it took.
 function freePort() {
   return new Promise((resolve) => {
@@ -113,14 +195,15 @@ function freePort() {
   });
 }
 
-// A virtual board on TCP with its message in `store`, behind websockify: {url, stop}.
-async function boardBehindBridge(store) {
+// A virtual board on TCP with its message in `store`, behind websockify on `port` (a free one
+// when none is given): {url, stop}; `stop` resolves once the bridge has let its port go.
+async function boardBehindBridge(store, port = null) {
   const board = spawn(h.TABLOCTL, ['board', '--listen=127.0.0.1:0', `--store=${store}`],
                       {stdio: ['pipe', 'pipe', 'inherit']});
   const tcp = await new Promise((resolve) => {
     board.stdout.once('data', (d) => resolve(d.toString().split('\n')[0].trim()));
   });
-  const port = await freePort();
+  port ??= await freePort();
   const bridge = spawn('websockify', [`127.0.0.1:${port}`, tcp.replace('tcp://', '')],
                        {stdio: 'ignore'});
   // Ready once it takes connections.
@@ -135,9 +218,14 @@ async function boardBehindBridge(store) {
   return {
     url: `ws://127.0.0.1:${port}`,
     stop() {
+      const gone = new Promise((resolve) => {
+        if (bridge.exitCode !== null || bridge.signalCode !== null) resolve();
+        else bridge.once('exit', resolve);
+      });
       bridge.kill();
       board.stdin.end();
       board.kill();
+      return gone;
     },
   };
 }
@@ -157,6 +245,34 @@ test('F3 and reading the board through websockify to a virtual board', async () 
                          K.Enter]);
     await h.idle(page);
     assert.equal(h.firstDifference(await h.canvasRgb(page), await nativeAfterSending(script, [])),
+                 null);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  } finally {
+    board.stop();
+  }
+});
+
+test('a bridge restarted between two sends: the next F3 connects again and sends', async () => {
+  const store = path.join(scratch, 'again.$$$');
+  let board = await boardBehindBridge(store);
+  const port = Number(new URL(board.url).port);
+  try {
+    const page = await h.open(chromium.browser, `${server.url}?com1=${board.url}`);
+    await h.press(page, [...typed, ...f3]);
+    await h.idle(page);
+    assert.deepEqual(readFileSync(store), Buffer.from('Hi'));
+
+    // The connection the page keeps open is dropped with the bridge; a new one takes its place.
+    await board.stop();
+    rmSync(store);
+    board = await boardBehindBridge(store, port);
+    await h.press(page, [K.Esc, ...f3]);
+    await h.idle(page);
+    assert.deepEqual(readFileSync(store), Buffer.from('Hi'), 'sent on the first try');
+    assert.equal(h.firstDifference(await h.canvasRgb(page),
+                                   await nativeAfterSending('<F2>Hi<Esc><F3>5081<Esc><F3>5081',
+                                                            [])),
                  null);
     assert.deepEqual(page.errors, []);
     await page.close();

@@ -1,12 +1,13 @@
 // A Web Serial port standing in for a board on a real adapter (no virtual device can be attached
 // to a browser): put in place of navigator.serial before the page loads. `window.standIn`
-// records what the page asks of it; `standIn.mode` says how it behaves:
+// records what the page asks of it; `standIn.lose()` unplugs it (a read fails as when the adapter
+// is pulled out; it can be opened again); `standIn.mode` says how it behaves:
 //   board   answers a command as a board does; a download gets `standIn.message` and its zero
 //   silent  takes every byte and never answers
 //   refused the operator closes the browser's chooser without a port
 (() => {
-  const log = {mode: 'board', message: [], requested: 0, opened: null, openedAt: 0, signals: null,
-               written: [], closed: 0};
+  const log = {mode: 'board', message: [], requested: 0, opened: null, openedAt: 0, opens: 0,
+               signals: null, written: [], closed: 0};
   window.standIn = log;
   let receiver = null;
   const answer = (bytes) => receiver.enqueue(Uint8Array.from(bytes));
@@ -14,6 +15,7 @@
     async open(options) {
       log.opened = options;
       log.openedAt = performance.now();
+      log.opens += 1;
       port.readable = new ReadableStream({start(c) { receiver = c; }});
       port.writable = new WritableStream({
         write(chunk) {
@@ -32,6 +34,7 @@
     async close() { log.closed += 1; },
     getInfo() { return {usbVendorId: 0x0403, usbProductId: 0x6001}; },
   };
+  log.lose = () => receiver.error(new DOMException('The device has been lost.', 'NetworkError'));
   const serial = {
     // The browser remembers a port the operator once allowed, also over a reload.
     async requestPort() {
