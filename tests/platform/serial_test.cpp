@@ -287,7 +287,8 @@ TEST(SerialLine, LineWaitsAreRealAlsoInVirtualTime) {
 // comes meanwhile is taken and kept for the program (the suite runs this under xvfb-run).
 TEST(WindowWhileTheLineWaits, TakesTheCloseAndKeepsIt) {
   const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || *display == '\0') GTEST_SKIP() << "no DISPLAY";
+  if (display == nullptr || *display == '\0')
+    GTEST_SKIP() << "no DISPLAY; the test window_under_xvfb runs them under Xvfb";
   platform::Options o;
   o.video = platform::Video::sdl;
   o.scale = 1;
