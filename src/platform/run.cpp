@@ -1,5 +1,6 @@
 // A run of the program on the platform: its start, its end, the machine it runs on.
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -37,7 +38,12 @@ Clock::RealSource real_time() {
       const auto now = std::chrono::steady_clock::now();
       const auto left = epoch + std::chrono::microseconds(us) - now;
       if (left <= std::chrono::steady_clock::duration::zero()) return;
-      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+#ifdef __EMSCRIPTEN__
+      // The page has one thread, and a sleep there spins it: the last fraction is a yield to
+      // the browser too. The play's schedule takes the overshoot out of the next wait.
+      ms = std::max<std::int64_t>(ms, 1);
+#endif
       if (detail::window_is_open() && ms >= 1) {
         detail::window_wait(static_cast<int>(ms));
       } else {
