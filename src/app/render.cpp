@@ -106,18 +106,22 @@ bool write_gif(const Play& play, const std::string& path, int scale, bool leds) 
   return gif.close_at(std::int64_t{play.total_ms} * 1000);
 }
 
+// The frames and their timeline, written together with one flush to the disk for all of them.
 bool write_frames(const Play& play, const std::string& dir) {
   if (!platform::make_directories(dir)) return false;
+  std::vector<platform::FileToWrite> files;
+  files.reserve(play.frames.size() + 1);
   std::string timeline;
   for (std::size_t k = 0; k < play.frames.size(); ++k) {
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%05zu.png", k);
-    if (!capture::write_png_indexed(dir + name, play.frames[k].pixels.data(), kWidth, kHeight,
-                                    palette))
-      return false;
+    files.push_back({dir + name, capture::encode_png_indexed(play.frames[k].pixels.data(), kWidth,
+                                                             kHeight, palette)});
+    if (files.back().bytes.empty()) return false;
     timeline += std::to_string(k) + " " + std::to_string(play.frames[k].at_ms) + "\n";
   }
-  return platform::write_file(dir + "/timeline.txt", {timeline.begin(), timeline.end()}).empty();
+  files.push_back({dir + "/timeline.txt", {timeline.begin(), timeline.end()}});
+  return platform::write_files(files).empty();
 }
 
 // The message in the form the editor plays it in.

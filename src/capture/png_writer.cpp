@@ -45,9 +45,9 @@ bool encode(std::vector<std::uint8_t>& into, png_bytep* rows, int width, int hei
 
 }  // namespace
 
-bool write_png_indexed(const std::string& path, const std::uint8_t* pixels, int width, int height,
-                       const platform::PaletteData& pal) {
-  if (width <= 0 || height <= 0) return false;
+std::vector<std::uint8_t> encode_png_indexed(const std::uint8_t* pixels, int width, int height,
+                                             const platform::PaletteData& pal) {
+  if (width <= 0 || height <= 0) return {};
   png_color colours[256];
   for (int i = 0; i < 256; ++i)
     colours[i] = {widen6(pal.c[i].r), widen6(pal.c[i].g), widen6(pal.c[i].b)};
@@ -55,8 +55,14 @@ bool write_png_indexed(const std::string& path, const std::uint8_t* pixels, int 
   for (int y = 0; y < height; ++y)
     rows[y] = const_cast<png_bytep>(pixels + static_cast<std::size_t>(y) * width);
   std::vector<std::uint8_t> bytes;
-  return encode(bytes, rows.data(), width, height, colours) &&
-         platform::write_file(path, bytes).empty();
+  if (!encode(bytes, rows.data(), width, height, colours)) bytes.clear();
+  return bytes;
+}
+
+bool write_png_indexed(const std::string& path, const std::uint8_t* pixels, int width, int height,
+                       const platform::PaletteData& pal) {
+  const std::vector<std::uint8_t> bytes = encode_png_indexed(pixels, width, height, pal);
+  return !bytes.empty() && platform::write_file(path, bytes).empty();
 }
 
 }  // namespace capture

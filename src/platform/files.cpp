@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <set>
 
 #include "dos/cp866.h"
 
@@ -221,30 +223,32 @@ struct SaveNames {
     prefix = "." + path.filename().string().substr(0, 200) + ".tablo-";
   }
   std::string pattern(const char* kind) const { return dir + "/" + prefix + kind + "-XXXXXX"; }
-
-  // Removes what a killed save of this file left: only names of its own pattern, only here.
-  void remove_leftovers() const {
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-      const std::string name = it->path().filename().string();
-      for (const char* kind : {"save-", "old-"}) {
-        const std::string start = prefix + kind;
-        std::error_code type_ec;
-        if (name.size() == start.size() + 6 && name.compare(0, start.size(), start) == 0 &&
-            it->is_regular_file(type_ec))
-          ::unlink(it->path().c_str());
-      }
-    }
-  }
 };
 
-// A new file with `bytes`, flushed, made to look like the old one, then renamed over it. Sets
-// `kept_all` false (and leaves nothing) when the new file could not take the old one's owner.
-std::string replace_whole(const std::string& target, const SaveNames& names,
+// Removes from `dir` what killed saves of its files left: only names of the pattern of one of
+// `prefixes` (of `SaveNames`), in one pass over the directory however many files were saved.
+void remove_leftovers(const std::string& dir, const std::set<std::string>& prefixes) {
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    for (const char* kind : {"save-", "old-"}) {
+      const std::size_t kind_at = name.size() - std::min(name.size(), std::strlen(kind) + 6);
+      std::error_code type_ec;
+      if (name.compare(kind_at, std::strlen(kind), kind) == 0 &&
+          prefixes.count(name.substr(0, kind_at)) != 0 && it->is_regular_file(type_ec))
+        ::unlink(it->path().c_str());
+    }
+  }
+}
+
+// A new file with `bytes` beside the target, made to look like the old one, flushed to the disk
+// when `flush` says so; its name in `temp`. Sets `kept_all` false (and leaves nothing) when the
+// new file could not take the old one's owner.
+std::string make_new_file(std::string& temp, const SaveNames& names,
                           const std::vector<std::uint8_t>& bytes, mode_t mode,
-                          const struct stat* old, bool& kept_all) {
+                          const struct stat* old, bool flush, bool& kept_all) {
   kept_all = true;
-  std::string temp = names.pattern("save");
+  temp = names.pattern("save");
   next_call();
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return errno_text("cannot create a file in its directory");
@@ -259,13 +263,24 @@ std::string replace_whole(const std::string& target, const SaveNames& names,
   // After the owner: a change of owner clears the set-id bits.
   else if (next_call() && ::fchmod(fd, mode) != 0)
     failed = errno_text("cannot set its permissions");
-  else if (next_call() && ::fsync(fd) != 0)
+  else if (flush && next_call() && ::fsync(fd) != 0)
     failed = errno_text("cannot flush it to the disk");
   next_call();
   if (::close(fd) != 0 && failed.empty()) failed = errno_text("cannot close it");
-  if (failed.empty() && kept_all && next_call() && ::rename(temp.c_str(), target.c_str()) != 0)
+  if (!failed.empty() || !kept_all) ::unlink(temp.c_str());
+  return failed;
+}
+
+// A new file with `bytes`, flushed, made to look like the old one, then renamed over it. Sets
+// `kept_all` false (and leaves nothing) when the new file could not take the old one's owner.
+std::string replace_whole(const std::string& target, const SaveNames& names,
+                          const std::vector<std::uint8_t>& bytes, mode_t mode,
+                          const struct stat* old, bool& kept_all) {
+  std::string temp;
+  std::string failed = make_new_file(temp, names, bytes, mode, old, true, kept_all);
+  if (!failed.empty() || !kept_all) return failed;
+  if (next_call() && ::rename(temp.c_str(), target.c_str()) != 0) {
     failed = errno_text("cannot put it in place");
-  if (!failed.empty() || !kept_all) {
     ::unlink(temp.c_str());
     return failed;
   }
@@ -413,34 +428,143 @@ void write_file_kill_at(int step) {
   calls = 0;
 }
 
-std::string write_file(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+namespace {
+
+// The file a save writes and what it must keep of it.
+struct Target {
+  std::string path;  // the name with its links followed
+  bool exists = false;
+  struct stat st {};
+  mode_t mode = 0666;  // the permissions the new contents get
+};
+
+// Looks at the file `name` before it is saved: empty when it may be, else why not.
+std::string look_at(const std::string& name, Target& into) {
   const std::optional<std::string> found = link_target(name);
   if (!found) return std::strerror(ELOOP);
-  const std::string& target = *found;
-
-  struct stat st {};
-  const bool exists = ::stat(target.c_str(), &st) == 0;
-  mode_t mode = 0666;
-  if (exists) {
-    if (!S_ISREG(st.st_mode)) return "not a plain file";
+  into.path = *found;
+  into.exists = ::stat(into.path.c_str(), &into.st) == 0;
+  if (into.exists) {
+    if (!S_ISREG(into.st.st_mode)) return "not a plain file";
     // The new contents take the old ones' place only where the old ones could have been written.
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0)
+    if ((into.st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+        ::access(into.path.c_str(), W_OK) != 0)
       return "the file is read-only";
-    mode = st.st_mode & 07777;
+    into.mode = into.st.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    mode &= ~mask;
+    into.mode = 0666 & ~mask;
   }
+  return {};
+}
 
-  const SaveNames names(target);
+}  // namespace
+
+std::string write_file(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  Target t;
+  if (std::string why = look_at(name, t); !why.empty()) return why;
+  const SaveNames names(t.path);
   std::string failed;
   bool whole = true;  // the replacement kept everything the file is
-  if (!exists || st.st_nlink == 1)
-    failed = replace_whole(target, names, bytes, mode, exists ? &st : nullptr, whole);
-  if (exists && (st.st_nlink > 1 || !whole)) failed = write_in_place(target, names, bytes, mode);
-  if (failed.empty()) names.remove_leftovers();
+  if (!t.exists || t.st.st_nlink == 1)
+    failed = replace_whole(t.path, names, bytes, t.mode, t.exists ? &t.st : nullptr, whole);
+  if (t.exists && (t.st.st_nlink > 1 || !whole))
+    failed = write_in_place(t.path, names, bytes, t.mode);
+  if (failed.empty()) remove_leftovers(names.dir, {names.prefix});
   return failed;
+}
+
+namespace {
+
+// Flushes to the disk, together, the file system each of `dirs` is on.
+bool sync_file_systems(const std::set<std::string>& dirs) {
+  std::set<dev_t> done;
+  for (const std::string& dir : dirs) {
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0) return false;
+    if (!done.insert(st.st_dev).second) continue;
+    next_call();
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return false;
+    const bool ok = ::syncfs(dfd) == 0;
+    const int why = errno;
+    ::close(dfd);
+    errno = why;
+    if (!ok) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string write_files(const std::vector<FileToWrite>& files) {
+  struct Pending {
+    const FileToWrite* file;
+    Target target;
+    std::string temp;  // the new file beside the target, while there is one
+  };
+  std::vector<Pending> batch;
+  std::vector<const FileToWrite*> in_place;
+  batch.reserve(files.size());
+  // Every name is looked at before anything is written, so a refusal changes nothing.
+  for (const FileToWrite& f : files) {
+    Pending p{&f, {}, {}};
+    if (std::string why = look_at(f.name, p.target); !why.empty()) return f.name + ": " + why;
+    if (p.target.exists && p.target.st.st_nlink > 1)
+      in_place.push_back(&f);
+    else
+      batch.push_back(std::move(p));
+  }
+
+  const auto remove_temps = [&batch] {
+    for (Pending& p : batch)
+      if (!p.temp.empty()) ::unlink(p.temp.c_str());
+  };
+  std::set<std::string> dirs;
+  std::map<std::string, std::set<std::string>> prefixes;  // of the saved files, by directory
+  std::string failed;
+  for (Pending& p : batch) {
+    const SaveNames names(p.target.path);
+    bool whole = true;
+    const struct stat* old = p.target.exists ? &p.target.st : nullptr;
+    std::string temp;
+    if (std::string why =
+            make_new_file(temp, names, p.file->bytes, p.target.mode, old, false, whole);
+        !why.empty()) {
+      failed = p.file->name + ": " + why;
+      break;
+    }
+    if (whole)
+      p.temp = std::move(temp);
+    else
+      in_place.push_back(p.file);
+    dirs.insert(names.dir);
+    prefixes[names.dir].insert(names.prefix);
+  }
+  // All the new files reach the disk before any of them takes an old one's place.
+  if (failed.empty() && !sync_file_systems(dirs))
+    failed = errno_text("cannot flush the files to the disk");
+  if (!failed.empty()) {
+    remove_temps();
+    return failed;
+  }
+  for (Pending& p : batch) {
+    if (p.temp.empty()) continue;
+    if (next_call() && ::rename(p.temp.c_str(), p.target.path.c_str()) != 0) {
+      failed = p.file->name + ": " + errno_text("cannot put it in place");
+      remove_temps();
+      break;
+    }
+    p.temp.clear();
+  }
+  // The new names are kept on the disk too (a failure here loses nothing already written).
+  for (const std::string& dir : dirs) sync_directory(dir);
+  if (!failed.empty()) return failed;
+  for (const auto& [dir, of_dir] : prefixes) remove_leftovers(dir, of_dir);
+  for (const FileToWrite* f : in_place)
+    if (std::string why = write_file(f->name, f->bytes); !why.empty()) return f->name + ": " + why;
+  return {};
 }
 
 bool create_new_file(const std::string& name) {

@@ -69,13 +69,27 @@ FileBytes read_standard_input(std::size_t limit);
 // later save of it removes any a killed save left behind. An existing file that may not be
 // written (read-only) is refused, as is a name that is not a plain file.
 std::string write_file(const std::string& name, const std::vector<std::uint8_t>& bytes);
+// One file of a batch for `write_files`: its name and its whole new contents.
+struct FileToWrite {
+  std::string name;
+  std::vector<std::uint8_t> bytes;
+};
+// Writes many files as `write_file` writes one, with one flush to the disk for all of them:
+// every new file is written beside its target, all are flushed together, then each is renamed
+// over its target. Every name is looked at first and nothing is changed before all the new
+// files are on the disk, so a refusal or a failure (a full disk) up to there leaves every target
+// as it was and no temporary file; a crash at any moment leaves each file with its old contents
+// or its new ones. A file to be written over in place (more than one hard link, an owner a new
+// file cannot take) is written after the others by `write_file`. Empty on success, else the
+// name of the file that failed and why.
+std::string write_files(const std::vector<FileToWrite>& files);
 // For tests of what the program does when the disk fails: after `after` more writes of
-// `write_file` (of its new file, the copy of the old contents, the new contents), the next `n`
-// fail as on a full disk.
+// `write_file` or `write_files` (of a new file, the copy of the old contents, the new contents),
+// the next `n` fail as on a full disk.
 void write_file_fail_next(int n, int after = 0);
-// For tests of a crash in the middle of a save, in a child process: `write_file` ends the
-// process with exit code `kSaveKilled` before its system call number `step` (from 0); a
-// negative step never.
+// For tests of a crash in the middle of a save, in a child process: `write_file` (or
+// `write_files`) ends the process with exit code `kSaveKilled` before its system call number
+// `step` (from 0); a negative step never.
 void write_file_kill_at(int step);
 inline constexpr int kSaveKilled = 86;
 

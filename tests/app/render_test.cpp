@@ -164,6 +164,30 @@ TEST(Render, WritesOnePngPerFrameAndTheTimeline) {
             (std::array<std::uint8_t, 3>{0xFF, 0x55, 0x55}));
 }
 
+// The files of a directory and their bytes, hidden ones too.
+std::map<std::string, std::vector<std::uint8_t>> files_of(const std::string& dir) {
+  std::map<std::string, std::vector<std::uint8_t>> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    out[e.path().filename().string()] = test::read_bytes(e.path().string());
+  return out;
+}
+
+TEST(Render, FramesWrittenAgainReplaceTheOldOnesAndARefusalChangesNone) {
+  const std::string dir = test::temp_dir() + "/frames";
+  const std::string message = message_file("XAB");
+  ASSERT_EQ(render(quoted(message) + " --from=1 --frames=" + quoted(dir)).code, 0);
+  const auto first = files_of(dir);
+  ASSERT_EQ(render(quoted(message) + " --from=1 --frames=" + quoted(dir)).code, 0);
+  EXPECT_EQ(files_of(dir), first) << "the same play gives the same files, and nothing beside";
+
+  // One file that may not be written stops the render before any frame changes.
+  std::filesystem::permissions(dir + "/timeline.txt", std::filesystem::perms(0444));
+  const Result r = render(quoted(message_file("QRSTUV")) + " --frames=" + quoted(dir));
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("cannot write the frames"), std::string::npos) << r.err;
+  EXPECT_EQ(files_of(dir), first);
+}
+
 TEST(Render, AnEmptyMessageIsOneDarkFrame) {
   const std::string dir = test::temp_dir() + "/frames";
   const std::string gif = test::temp_dir() + "/empty.gif";

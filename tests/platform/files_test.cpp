@@ -318,6 +318,126 @@ TEST_F(WriteFile, AFullDiskWhileWritingInPlaceLeavesTheOldContents) {
   }
 }
 
+using WriteFiles = InDirectory;
+
+// Every kind of file `write_file` writes, in one batch.
+TEST_F(WriteFiles, NewOldLinkedAndHardLinkedFilesAllGetTheirBytes) {
+  write_bytes("old.$$$", Bytes(5000, 'O'));
+  fs::permissions("old.$$$", static_cast<fs::perms>(0640));
+  write_bytes("target.$$$", {'O'});
+  fs::create_symlink("target.$$$", "link.$$$");
+  write_bytes("a.$$$", Bytes(3000, 'O'));
+  fs::create_hard_link("a.$$$", "b.$$$");
+  write_bytes(".new.$$$.tablo-save-Ab12Cd", {'s'});  // left by a killed save
+
+  EXPECT_EQ(platform::write_files({{"new.$$$", {'N', '1'}},
+                                   {"old.$$$", {'N', '2'}},
+                                   {"link.$$$", {'N', '3'}},
+                                   {"b.$$$", {'N', '4'}},
+                                   {"empty.$$$", {}}}),
+            "");
+  EXPECT_EQ(read_bytes("new.$$$"), (Bytes{'N', '1'}));
+  EXPECT_EQ(read_bytes("old.$$$"), (Bytes{'N', '2'}));
+  EXPECT_EQ(fs::status("old.$$$").permissions(), static_cast<fs::perms>(0640));
+  EXPECT_TRUE(fs::is_symlink("link.$$$"));
+  EXPECT_EQ(read_bytes("target.$$$"), (Bytes{'N', '3'}));
+  EXPECT_EQ(fs::hard_link_count("a.$$$"), 2u);
+  EXPECT_EQ(read_bytes("a.$$$"), (Bytes{'N', '4'}));
+  EXPECT_EQ(fs::file_size("empty.$$$"), 0u);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"a.$$$", "b.$$$", "empty.$$$", "link.$$$",
+                                                 "new.$$$", "old.$$$", "target.$$$"}));
+  EXPECT_EQ(platform::write_files({}), "");
+}
+
+// Nothing changes before all the new files are on the disk: a refusal of any name, or a full disk
+// at any file, leaves every target as it was and nothing beside them.
+TEST_F(WriteFiles, ARefusalOrAFullDiskAnywhereChangesNothing) {
+  const Bytes old_bytes(3000, 'O');
+  const struct {
+    const char* what;
+    std::function<void()> prepare;
+    const char* says;
+  } cases[] = {
+      {"a read-only file among them", [] { fs::permissions("c.$$$", fs::perms(0444)); },
+       "c.$$$: the file is read-only"},
+      {"a directory among them",
+       [] {
+         fs::remove("c.$$$");
+         fs::create_directory("c.$$$");
+       },
+       "c.$$$: not a plain file"},
+      {"the disk full at the first file", [] { platform::write_file_fail_next(1, 0); }, "a.$$$"},
+      {"the disk full at the second file", [] { platform::write_file_fail_next(1, 1); }, "b.$$$"},
+      {"the disk full at the last file", [] { platform::write_file_fail_next(1, 2); }, "c.$$$"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
+    write_bytes("a.$$$", old_bytes);
+    write_bytes("c.$$$", old_bytes);
+    c.prepare();
+    const std::string why = platform::write_files(
+        {{"a.$$$", Bytes(5000, 'N')}, {"b.$$$", Bytes(5000, 'N')}, {"c.$$$", Bytes(5000, 'N')}});
+    EXPECT_EQ(why.rfind(c.says, 0), 0u) << why;
+    EXPECT_EQ(read_bytes("a.$$$"), old_bytes);
+    EXPECT_FALSE(fs::exists("b.$$$"));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"a.$$$", "c.$$$"}));
+    platform::write_file_fail_next(0);
+  }
+}
+
+// The batch killed before each of its system calls in turn: each file is its old contents or its
+// new ones (a new file there or not), never torn; and the next batch removes what a killed one
+// left.
+TEST_F(WriteFiles, AKillAtAnyMomentLeavesEachFileOldOrNew) {
+  const Bytes old_bytes(20000, 'O');
+  Bytes new_bytes(13000, 'N');
+  new_bytes.back() = 'E';
+  const std::vector<std::string> names = {"a.$$$", "b.$$$", "c.$$$"};  // b.$$$ is new
+  const auto start_over = [&] {
+    for (const auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
+    write_bytes("a.$$$", old_bytes);
+    write_bytes("c.$$$", old_bytes);
+  };
+  std::vector<platform::FileToWrite> batch;
+  for (const auto& name : names) batch.push_back({name, new_bytes});
+  int step = 0;
+  bool some_new_some_old = false;  // a kill between the renames was seen
+  for (start_over();; ++step, start_over()) {
+    ASSERT_LT(step, 300) << "the batch never ended";
+    const int code = in_child([&] {
+      platform::write_file_kill_at(step);
+      return platform::write_files(batch).empty() ? 0 : 1;
+    });
+    if (code == 0) break;
+    ASSERT_EQ(code, platform::kSaveKilled) << step;
+    int renewed = 0;
+    for (const auto& name : names) {
+      const Bytes now = read_bytes(name);
+      if (now == new_bytes)
+        ++renewed;
+      else if (name == "b.$$$")
+        EXPECT_FALSE(fs::exists(name)) << step;
+      else
+        EXPECT_EQ(now, old_bytes) << name << ", step " << step;
+    }
+    some_new_some_old |= renewed > 0 && renewed < 3;
+  }
+  EXPECT_GT(step, 20) << "a batch of this size takes many steps";
+  EXPECT_TRUE(some_new_some_old);
+  for (const auto& name : names) EXPECT_EQ(read_bytes(name), new_bytes) << name;
+  EXPECT_EQ(entries(), names);
+
+  start_over();
+  in_child([&] {
+    platform::write_file_kill_at(step / 2);
+    return platform::write_files(batch).empty() ? 0 : 1;
+  });
+  EXPECT_NE(entries(), (std::vector<std::string>{"a.$$$", "c.$$$"})) << "left nothing to remove";
+  EXPECT_EQ(platform::write_files(batch), "");
+  EXPECT_EQ(entries(), names);
+}
+
 TEST_F(WriteFile, ReadOnlyDirectoryRefusesNewAndOldNames) {
   if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only directories";
   write_bytes("old.$$$", {'A'});
