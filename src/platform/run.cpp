@@ -93,6 +93,13 @@ void stop() {
 
 const Options& options() { return state().options; }
 
+bool open_display() {
+  if (state().options.video == Video::headless) return true;
+  return detail::window_open(state().options);
+}
+
+void close_display() { detail::window_close(); }
+
 void exit_program(int code) { throw ProgramExit{code}; }
 
 std::uint32_t clock_ms() { return static_cast<std::uint32_t>(state().clock.now_us() / 1000); }

@@ -1,26 +1,13 @@
 // Messages kept in the browser: saved by the program, still there after a reload and opened
 // again; brought in from the computer and taken out of the page byte for byte.
 import assert from 'node:assert/strict';
-import {copyFileSync, existsSync, readFileSync, writeFileSync} from 'node:fs';
+import {existsSync, readFileSync, writeFileSync} from 'node:fs';
 import path from 'node:path';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
 import * as h from './harness.mjs';
 
-let server;
-let chromium;
-let scratch;
-
-before(async () => {
-  server = await h.serve(h.WEB_DIR);
-  chromium = await h.launch();
-  scratch = h.scratchDir();
-  copyFileSync(path.join(h.DATA_DIR, 'examples', 'demo.$$$'), path.join(scratch, 'demo.$$$'));
-});
-after(async () => {
-  await chromium?.close();
-  server?.close();
-});
+const shared = h.sharedPage();
 
 const K = h.KEY;
 const stored = (page, name) => page.evaluate((n) => {
@@ -34,10 +21,10 @@ test('a message saved under a Cyrillic name is there after a reload and opens', 
   const script = '<F2>Hi Мир<Esc><F1><Down><Down><Down><Down><Enter>5081тест<Enter>';
   const keys = [K.F2, ...h.latin('Hi '), ...h.russian('Мир'), K.Esc, K.F1, K.Down, K.Down,
                 K.Down, K.Down, K.Enter, ...h.latin('5081'), ...h.russian('тест'), K.Enter];
-  h.nativeScreen(script, scratch);
-  const expected = Array.from(readFileSync(path.join(scratch, 'тест.$$$')));
+  h.nativeScreen(script, shared.scratch);
+  const expected = Array.from(readFileSync(path.join(shared.scratch, 'тест.$$$')));
 
-  const page = await h.open(chromium.browser, server.url);
+  const page = await h.open(shared.chromium.browser, shared.server.url);
   await h.press(page, keys);
   await h.idle(page);
   assert.deepEqual((await stored(page, 'тест.$$$'))?.bytes, expected, 'saved as natively');
@@ -52,19 +39,19 @@ test('a message saved under a Cyrillic name is there after a reload and opens', 
   const open = '<F1><Down><Enter><Down><Enter>';
   await h.press(page, [K.F1, K.Down, K.Enter, K.Down, K.Enter]);
   await h.idle(page);
-  assert.equal(h.firstDifference(await h.canvasRgb(page), h.nativeScreen(open, scratch)), null);
+  assert.equal(h.firstDifference(await h.canvasRgb(page), h.nativeScreen(open, shared.scratch)), null);
   assert.deepEqual(page.errors, []);
   await page.close();
 });
 
 test('a file is brought in from the computer and taken out byte for byte', async () => {
   const bytes = Buffer.from([0x01, 0x48, 0x69, 0x20, 0x8c, 0xa8, 0xe0, 0x00, 0xff, 0x0d, 0x0a]);
-  const upload = path.join(scratch, 'up.$$$');
+  const upload = path.join(shared.scratch, 'up.$$$');
   writeFileSync(upload, bytes);
-  const notMessage = path.join(scratch, 'notes.txt');
+  const notMessage = path.join(shared.scratch, 'notes.txt');
   writeFileSync(notMessage, 'text');
 
-  const page = await h.open(chromium.browser, server.url);
+  const page = await h.open(shared.chromium.browser, shared.server.url);
   const input = await page.$('#upload');
   await input.uploadFile(notMessage);
   await page.waitForFunction(() => document.getElementById('note').textContent.includes('notes.txt'));
@@ -92,9 +79,9 @@ test('a file is brought in from the computer and taken out byte for byte', async
 
 test('a second tab of the page does not start, so the tabs cannot undo each other\'s files',
      async () => {
-  const first = await h.open(chromium.browser, server.url);
-  const second = await chromium.browser.newPage();
-  await second.goto(server.url);
+  const first = await h.open(shared.chromium.browser, shared.server.url);
+  const second = await shared.chromium.browser.newPage();
+  await second.goto(shared.server.url);
   await second.waitForFunction(() => !document.getElementById('ended').hidden, {timeout: 10000});
   assert.equal(await second.evaluate(() => window.Module), undefined, 'no program there');
   await second.close();

@@ -1,10 +1,11 @@
 // What the browser tests share: the page served from the web build on 127.0.0.1 (a free port),
 // headless Chromium driving it, and the native program's pictures to compare it with.
 import {execFileSync} from 'node:child_process';
-import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {copyFileSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import http from 'node:http';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
+import {after, before} from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 export const WEB_DIR = process.env.TABLO_WEB_DIR;
@@ -171,6 +172,25 @@ export function nativeScreen(keys, dir, options = []) {
 
 export function scratchDir() {
   return mkdtempSync(path.join(tmpdir(), 'tablo-web-test-'));
+}
+
+// What the tests of one file share: the page served, Chromium started, and a scratch directory
+// holding the example message, in the fields `server`, `chromium` and `scratch` once the file's
+// `before` has run; Chromium and the server end after its tests.
+export function sharedPage() {
+  const shared = {};
+  before(async () => {
+    shared.server = await serve(WEB_DIR);
+    shared.chromium = await launch();
+    shared.scratch = scratchDir();
+    copyFileSync(path.join(DATA_DIR, 'examples', 'demo.$$$'),
+                 path.join(shared.scratch, 'demo.$$$'));
+  });
+  after(async () => {
+    await shared.chromium?.close();
+    shared.server?.close();
+  });
+  return shared;
 }
 
 // Where two pictures differ first, for a message; null when they are the same.

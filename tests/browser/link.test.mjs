@@ -2,28 +2,15 @@
 // port's settings, the exact bytes and pauses, and the boxes the native program shows.
 import assert from 'node:assert/strict';
 import {spawn} from 'node:child_process';
-import {copyFileSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {readFileSync, rmSync, writeFileSync} from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
 import * as h from './harness.mjs';
 
-let server;
-let chromium;
-let scratch;
+const shared = h.sharedPage();
 const standIn = readFileSync(new URL('./stand_in_serial.js', import.meta.url), 'utf8');
-
-before(async () => {
-  server = await h.serve(h.WEB_DIR);
-  chromium = await h.launch();
-  scratch = h.scratchDir();
-  copyFileSync(path.join(h.DATA_DIR, 'examples', 'demo.$$$'), path.join(scratch, 'demo.$$$'));
-});
-after(async () => {
-  await chromium?.close();
-  server?.close();
-});
 
 const K = h.KEY;
 const typed = [K.F2, ...h.latin('Hi'), K.Esc];
@@ -31,7 +18,7 @@ const f3 = [{code: 'F3', key: 'F3'}, ...h.latin('5081')];
 
 // The native program's screen after sending to a virtual board on a pseudo-terminal, run in
 // `dir`.
-async function nativeAfterSending(script, boardOptions, dir = scratch) {
+async function nativeAfterSending(script, boardOptions, dir = shared.scratch) {
   const board = spawn(h.TABLOCTL, ['board', '--pty', ...boardOptions],
                       {stdio: ['pipe', 'pipe', 'inherit']});
   const device = await new Promise((resolve) => {
@@ -46,7 +33,7 @@ async function nativeAfterSending(script, boardOptions, dir = scratch) {
 }
 
 test('F3 sends through the Web Serial port as to the board', async () => {
-  const page = await h.open(chromium.browser, server.url, standIn);
+  const page = await h.open(shared.chromium.browser, shared.server.url, standIn);
   await h.press(page, [...typed, ...f3]);
   await h.idle(page);
   const log = await page.evaluate(() => window.standIn);
@@ -82,7 +69,7 @@ test('F3 sends through the Web Serial port as to the board', async () => {
 test('a silent board, and a chooser closed without a port, give the no-answer box', async () => {
   const expected = await nativeAfterSending('<F2>Hi<Esc><F3>5081', ['--fault=silent']);
   for (const mode of ['silent', 'refused']) {
-    const page = await h.open(chromium.browser, server.url, standIn);
+    const page = await h.open(shared.chromium.browser, shared.server.url, standIn);
     await page.evaluate((m) => { window.standIn.mode = m; }, mode);
     await h.press(page, typed);
     await h.idle(page);
@@ -105,7 +92,7 @@ test('a silent board, and a chooser closed without a port, give the no-answer bo
 
 test('a COM port named as no line of the page gives the no-answer box, with no chooser', async () => {
   const expected = await nativeAfterSending('<F2>Hi<Esc><F3>5081', ['--fault=silent']);
-  const page = await h.open(chromium.browser, `${server.url}?com1=/dev/ttyUSB0`, standIn);
+  const page = await h.open(shared.chromium.browser, `${shared.server.url}?com1=/dev/ttyUSB0`, standIn);
   await h.press(page, [...typed, ...f3]);
   await h.idle(page);
   assert.equal(h.firstDifference(await h.canvasRgb(page), expected), null);
@@ -122,7 +109,7 @@ test('a long message leaves at the line\'s pace, and the done box comes after it
   const n = 1920;  // two seconds of the line
   const dir = h.scratchDir();
   writeFileSync(path.join(dir, 'long.$$$'), Buffer.alloc(n, 'A'));
-  const page = await h.open(chromium.browser, server.url, standIn);
+  const page = await h.open(shared.chromium.browser, shared.server.url, standIn);
   // The one message kept in the page, so that it is the first of the list as natively.
   await page.evaluate((size) => {
     for (const name of FS.readdir('/messages'))
@@ -165,7 +152,7 @@ test('a long message leaves at the line\'s pace, and the done box comes after it
 });
 
 test('a port lost after a send is opened again for the next one, without the chooser', async () => {
-  const page = await h.open(chromium.browser, server.url, standIn);
+  const page = await h.open(shared.chromium.browser, shared.server.url, standIn);
   await h.press(page, [...typed, ...f3]);
   await h.idle(page);
   await page.evaluate(() => window.standIn.lose());
@@ -231,10 +218,10 @@ async function boardBehindBridge(store, port = null) {
 }
 
 test('F3 and reading the board through websockify to a virtual board', async () => {
-  const store = path.join(scratch, 'board.$$$');
+  const store = path.join(shared.scratch, 'board.$$$');
   const board = await boardBehindBridge(store);
   try {
-    const page = await h.open(chromium.browser, `${server.url}?com1=${board.url}`);
+    const page = await h.open(shared.chromium.browser, `${shared.server.url}?com1=${board.url}`);
     await h.press(page, [...typed, ...f3]);
     await h.idle(page);
     assert.deepEqual(readFileSync(store), Buffer.from('Hi'), 'the board keeps the message');
@@ -254,11 +241,11 @@ test('F3 and reading the board through websockify to a virtual board', async () 
 });
 
 test('a bridge restarted between two sends: the next F3 connects again and sends', async () => {
-  const store = path.join(scratch, 'again.$$$');
+  const store = path.join(shared.scratch, 'again.$$$');
   let board = await boardBehindBridge(store);
   const port = Number(new URL(board.url).port);
   try {
-    const page = await h.open(chromium.browser, `${server.url}?com1=${board.url}`);
+    const page = await h.open(shared.chromium.browser, `${shared.server.url}?com1=${board.url}`);
     await h.press(page, [...typed, ...f3]);
     await h.idle(page);
     assert.deepEqual(readFileSync(store), Buffer.from('Hi'));

@@ -2,45 +2,32 @@
 // key events of a Russian layout type Cyrillic, and Ctrl and Alt go by the key's place.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {copyFileSync, readFileSync} from 'node:fs';
+import {readFileSync} from 'node:fs';
 import path from 'node:path';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
 import * as h from './harness.mjs';
 
-let server;
-let chromium;
-let scratch;
-
-before(async () => {
-  server = await h.serve(h.WEB_DIR);
-  chromium = await h.launch();
-  scratch = h.scratchDir();
-  copyFileSync(path.join(h.DATA_DIR, 'examples', 'demo.$$$'), path.join(scratch, 'demo.$$$'));
-});
-after(async () => {
-  await chromium?.close();
-  server?.close();
-});
+const shared = h.sharedPage();
 
 // The splash as the native program shows it: the frame of its recording that stays longest.
 function nativeSplash() {
-  const gif = path.join(scratch, 'start.gif');
+  const gif = path.join(shared.scratch, 'start.gif');
   execFileSync(h.TABLO, ['--video=headless', '--keys=', `--record=${gif}`],
-               {cwd: scratch, env: {...process.env, TABLO_DATA_DIR: h.DATA_DIR}, stdio: 'ignore'});
+               {cwd: shared.scratch, env: {...process.env, TABLO_DATA_DIR: h.DATA_DIR}, stdio: 'ignore'});
   const delays = execFileSync('identify', ['-format', '%T\n', gif]).toString().trim().split('\n')
     .map(Number);
   const longest = delays.indexOf(Math.max(...delays));
   execFileSync('convert', [gif, '-coalesce', '+adjoin', '-depth', '8',
-                           `rgb:${path.join(scratch, 'frame-%d.rgb')}`]);
-  return readFileSync(path.join(scratch, `frame-${longest}.rgb`));
+                           `rgb:${path.join(shared.scratch, 'frame-%d.rgb')}`]);
+  return readFileSync(path.join(shared.scratch, `frame-${longest}.rgb`));
 }
 
 test('the splash and the main screen are the native ones', async () => {
   const splash = nativeSplash();
-  const page = await chromium.browser.newPage();
+  const page = await shared.chromium.browser.newPage();
   await page.setViewport({width: 700, height: 560});
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await page.waitForFunction(() => window.Module && Module.page && Module.page.frames > 0);
   // The splash stays two seconds; some picture of them must be the native one.
   let seen = 'no picture';
@@ -55,7 +42,7 @@ test('the splash and the main screen are the native ones', async () => {
   }
   assert.equal(seen, null, 'the splash');
   await h.idle(page);
-  assert.equal(h.firstDifference(await h.canvasRgb(page), h.nativeScreen('', scratch)), null,
+  assert.equal(h.firstDifference(await h.canvasRgb(page), h.nativeScreen('', shared.scratch)), null,
                'the main screen');
   await page.close();
 });
@@ -86,13 +73,13 @@ const steps = [
 ];
 
 test('screens after keys are the native ones', async () => {
-  const page = await h.open(chromium.browser, server.url);
+  const page = await h.open(shared.chromium.browser, shared.server.url);
   let script = '';
   for (const step of steps) {
     script += step.script;
     await h.press(page, step.keys);
     await h.idle(page);
-    const difference = h.firstDifference(await h.canvasRgb(page), h.nativeScreen(script, scratch));
+    const difference = h.firstDifference(await h.canvasRgb(page), h.nativeScreen(script, shared.scratch));
     assert.equal(difference, null, `${step.what} (${script})`);
   }
   assert.deepEqual(page.errors, []);
@@ -100,7 +87,7 @@ test('screens after keys are the native ones', async () => {
 });
 
 test('Alt-X ends the program, and the page says so', async () => {
-  const page = await h.open(chromium.browser, server.url);
+  const page = await h.open(shared.chromium.browser, shared.server.url);
   await h.press(page, [{code: 'KeyX', key: 'x', alt: true}]);
   await page.waitForFunction(() => Module.page.exitCode !== undefined, {timeout: 10000});
   assert.equal(await page.evaluate(() => Module.page.exitCode), 0);
@@ -130,7 +117,7 @@ test('a key of the main screen beeps: a 1 kHz square tone of 80 ms', async () =>
       return tone;
     };
   };
-  const page = await h.open(chromium.browser, server.url, listen);
+  const page = await h.open(shared.chromium.browser, shared.server.url, listen);
   // F4 shows its button pressed with a beep, then the modem notice; a key closes it.
   await h.press(page, [{code: 'F4', key: 'F4'}, h.KEY.Esc]);
   await h.idle(page);

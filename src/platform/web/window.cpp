@@ -136,14 +136,3 @@ void window_present(bool changed) {
 }
 
 }  // namespace platform::detail
-
-namespace platform {
-
-bool open_display() {
-  if (detail::state().options.video == Video::headless) return true;
-  return detail::window_open(detail::state().options);
-}
-
-void close_display() { detail::window_close(); }
-
-}  // namespace platform
